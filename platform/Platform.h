@@ -1,0 +1,64 @@
+// The only services that differ between Windows and POSIX: the ANSI code
+// page, text decoding and encoding, whole-file I/O, the program path and the
+// Escape key. Paths are UTF-16 here; each platform opens them natively.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// Active ANSI code page: GetACP() on Windows, 932 on POSIX. 65001 is UTF-8.
+int ActiveCodePage();
+
+// Decodes bytes in the active code page and appends them; bytes without a
+// mapping become the code page's replacement character. ASCII runs are
+// copied without calling the converter.
+void AppendFromCodePage(std::u16string& out, std::string_view bytes);
+// Encodes text in the active code page and appends it; characters the code
+// page cannot represent become its default character.
+void AppendToCodePage(std::string& out, std::u16string_view text);
+// Strict UTF-8 decoding; false (and `out` unspecified) on any invalid sequence.
+bool AppendFromUtf8(std::u16string& out, std::string_view bytes);
+// UTF-8 encoding; unpaired surrogates become U+FFFD.
+void AppendToUtf8(std::string& out, std::u16string_view text);
+
+enum class TextEncoding { CodePage, Utf8, Utf16LE, Utf16BE };
+
+// Reads a whole text file, decodes it by its byte-order mark (none: the code
+// page) and passes each line, without its break, to `onLine`. Lines end at
+// CR LF, CR or LF; a final break adds no empty line; NUL ends the text.
+// A UTF-8 file with any invalid sequence yields no lines. Returns false, with
+// no line delivered, when the file cannot be opened or read.
+bool ReadTextFileLines(const std::u16string& path, TextEncoding& encoding,
+                       const std::function<void(std::u16string_view)>& onLine);
+// The same, collecting the lines.
+bool ReadTextFile(const std::u16string& path, TextEncoding& encoding, std::vector<std::u16string>& lines);
+
+// Whole-file I/O. WriteFile creates or replaces the file.
+bool ReadFile(const std::u16string& path, std::string& bytes);
+bool WriteFile(const std::u16string& path, std::string_view bytes);
+
+bool FileExists(const std::u16string& path);  // a regular file, links followed
+bool DeleteFile(const std::u16string& path);
+bool IsDirectory(const std::u16string& path);
+
+// Full path of the running program file.
+std::u16string ProgramPath();
+// Directory separator of this platform.
+char16_t PathSeparator();
+
+// Path conversions for the native APIs.
+std::string ToUtf8(std::u16string_view text);
+std::u16string FromUtf8(std::string_view text);  // lenient: invalid bytes become U+FFFD
+
+// Escape key state. The default probe is GetAsyncKeyState on Windows and
+// "not pressed" on POSIX; a UI backend (X11) or a test installs its own.
+using KeyProbe = bool (*)();
+bool EscapeKeyDown();
+KeyProbe SetEscapeKeyProbe(KeyProbe probe);  // returns the previous probe
+
+}  // namespace platform

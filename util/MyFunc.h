@@ -1,0 +1,53 @@
+// MyFunc: number and text conversion, text slicing, files, plane geometry,
+// the Escape key and colour packing. Free functions without state.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace MyFunc {
+
+// Whole text must be an integer: blanks, one sign, decimal digits or a hex
+// number after "$", "x", "X", "0x" or "0X". Anything else, or out of range, gives 0.
+int32_t TextToInt(std::u16string_view text);
+// Shortest decimal form.
+std::u16string IntToText(int32_t value);
+// Whole text must be a decimal number (blanks, sign, digits, ".", exponent);
+// correctly rounded. Anything else, or too large, gives 0. Locale-independent.
+double TextToFloat(std::u16string_view text);
+// 15 significant digits, round half up, fixed form for 1E-4 <= |x| < 1E15,
+// else scientific ("1.5E17", "1E-5"); "NAN", "INF", "-INF".
+std::u16string FloatToText(double value);
+
+// Appending forms of IntToText and FloatToText for building command lines.
+void AppendIntText(std::u16string& out, int32_t value);
+void AppendFloatText(std::u16string& out, double value);
+
+// Text functions; positions are 0-based and count UTF-16 code units.
+int32_t TextLength(std::u16string_view text);
+std::u16string TextCharAt(std::u16string_view text, int32_t index);  // index must be valid
+int32_t TextPos(std::u16string_view pattern, std::u16string_view text);  // -1 when absent
+std::u16string TextFrom(std::u16string_view text, int32_t index);
+std::u16string TextMid(std::u16string_view text, int32_t index, int32_t count);
+// Removes U+3000, U+0020 and U+0000..U+001F everywhere in the text.
+std::u16string TextStripSpaces(std::u16string_view text);
+// True when " " <= text <= "~" or U+FF61 <= text <= U+FF9F (text compared as a whole).
+bool IsHalfWidthChar(std::u16string_view text);
+// 1 for a high surrogate, 2 for a low surrogate, else 0 (first unit; text not empty).
+int32_t SurrogateKind(std::u16string_view text);
+
+// A regular file (links followed) exists under the path; false for empty paths.
+bool FileExistsSafe(const std::u16string& path);
+// Deletes the file; false on any failure, never throws.
+bool DeleteFileSafe(const std::u16string& path);
+
+// Turns (x, y) about (cx, cy) by angle degrees, in extended precision.
+void RotatePoint(double& rx, double& ry, double x, double y, double cx, double cy, double angle);
+double PointDistance(double x1, double y1, double x2, double y2);
+// The Escape key is held down right now.
+bool IsEscapePressed();
+// r + g * 256 + b * 65536 in 32-bit arithmetic.
+int32_t MakeRGB(int32_t r, int32_t g, int32_t b);
+
+}  // namespace MyFunc
