@@ -43,7 +43,7 @@ bool ReadFile(const std::u16string& path, std::string& bytes);
 bool WriteFile(const std::u16string& path, std::string_view bytes);
 
 bool FileExists(const std::u16string& path);  // a regular file, links followed
-bool DeleteFile(const std::u16string& path);
+bool RemoveFile(const std::u16string& path);
 bool IsDirectory(const std::u16string& path);
 
 // Full path of the running program file.

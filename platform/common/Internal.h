@@ -1,0 +1,156 @@
+// Internals shared by the platform sources: the run splitting of the text
+// codecs (ASCII runs are copied directly, the others go to a converter) and
+// whole-file reading.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace platform::detail {
+
+// Number of leading bytes below 0x80.
+inline size_t AsciiPrefix(const char* p, size_t n) {
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, p + i, 8);
+    if (word & 0x8080808080808080ull) break;
+  }
+  while (i < n && static_cast<unsigned char>(p[i]) < 0x80) ++i;
+  return i;
+}
+
+inline void WidenAscii(const char* p, size_t n, char16_t* dst) {
+  for (size_t i = 0; i < n; ++i) dst[i] = static_cast<unsigned char>(p[i]);
+}
+
+using LeadTable = std::array<bool, 256>;
+
+// Decodes bytes of an ASCII-compatible code page into `dst`, which has room
+// for one code unit per byte; returns the code units written. Bytes from 0x80
+// up form runs handed to `decodeRun(run, runSize, dst)`, which returns the
+// units it wrote (at most one per byte); a lead byte takes the byte after it
+// into its run whatever that byte is, except NUL.
+template <class DecodeRun>
+size_t DecodeByRuns(std::string_view bytes, char16_t* dst, const LeadTable& lead,
+                    DecodeRun&& decodeRun) {
+  const char* p = bytes.data();
+  const size_t n = bytes.size();
+  size_t i = 0, written = 0;
+  while (i < n) {
+    const size_t ascii = AsciiPrefix(p + i, n - i);
+    if (ascii > 0) {
+      WidenAscii(p + i, ascii, dst + written);
+      written += ascii;
+      i += ascii;
+      continue;
+    }
+    const size_t start = i;
+    while (i < n && static_cast<unsigned char>(p[i]) >= 0x80) {
+      i += lead[static_cast<unsigned char>(p[i])] && i + 1 < n && p[i + 1] != 0 ? 2 : 1;
+    }
+    written += decodeRun(p + start, i - start, dst + written);
+  }
+  return written;
+}
+
+// Encodes text into `dst`, which has room for two bytes per code unit;
+// returns the bytes written. Code units below 0x80 are copied, runs of the
+// others go to `encodeRun(run, runSize, dst)`, which returns the bytes it wrote
+// (at most two per code unit).
+template <class EncodeRun>
+size_t EncodeByRuns(std::u16string_view text, char* dst, EncodeRun&& encodeRun) {
+  const char16_t* p = text.data();
+  const size_t n = text.size();
+  size_t i = 0, written = 0;
+  while (i < n) {
+    size_t j = i;
+    while (j < n && p[j] < 0x80) dst[written++] = static_cast<char>(p[j++]);
+    if (j == i) {
+      while (j < n && p[j] >= 0x80) ++j;
+      written += encodeRun(p + i, j - i, dst + written);
+    }
+    i = j;
+  }
+  return written;
+}
+
+// True when the bytes are well-formed UTF-8.
+bool IsValidUtf8(std::string_view bytes);
+// Lenient UTF-8 decoding: each maximal invalid subpart becomes U+FFFD.
+void AppendFromUtf8Lenient(std::u16string& out, std::string_view bytes);
+
+// True when `path` holds a NUL, at which the native APIs would cut the path.
+inline bool HasNul(std::u16string_view path) {
+  return path.find(u'\0') != std::u16string_view::npos;
+}
+
+// A file opened for reading; directories do not open.
+class InputFile {
+ public:
+  explicit InputFile(const std::u16string& path);
+  ~InputFile();
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+
+  bool IsOpen() const { return handle_ != kClosed; }
+  // The file's size when the system knows it, else 0.
+  size_t SizeHint() const;
+  // Reads up to n bytes: the count read, 0 at the end, -1 on an error.
+  int64_t Read(char* dst, size_t n);
+
+ private:
+  static constexpr intptr_t kClosed = -1;
+  intptr_t handle_ = kClosed;
+};
+
+// Memory for a whole file, uninitialised; the system's large pages where it
+// offers them, as faulting in a large file page by page is slow. Null when
+// there is not enough memory.
+char* AllocateFileBuffer(size_t n);
+void FreeFileBuffer(char* p, size_t n);
+
+// A whole file's bytes, in a buffer from AllocateFileBuffer.
+class FileBytes {
+ public:
+  FileBytes() = default;
+  ~FileBytes() { Clear(); }
+  FileBytes(const FileBytes&) = delete;
+  FileBytes& operator=(const FileBytes&) = delete;
+
+  std::string_view View() const { return {data_, size_}; }
+  char* Data() { return data_; }
+  size_t Capacity() const { return capacity_; }
+  // A buffer of `capacity` bytes that keeps the first `keep`; false when
+  // there is not enough memory.
+  bool Grow(size_t capacity, size_t keep) {
+    char* p = AllocateFileBuffer(capacity);
+    if (p == nullptr) return false;
+    if (keep > 0) std::memcpy(p, data_, keep);
+    Clear();
+    data_ = p;
+    capacity_ = capacity;
+    return true;
+  }
+  void SetSize(size_t size) { size_ = size; }
+  void Clear() {
+    if (data_ != nullptr) FreeFileBuffer(data_, capacity_);
+    data_ = nullptr;
+    capacity_ = size_ = 0;
+  }
+
+ private:
+  char* data_ = nullptr;
+  size_t capacity_ = 0;
+  size_t size_ = 0;
+};
+
+// Reads the whole file; false, with `bytes` empty, when it cannot be opened or
+// read or does not fit in memory.
+bool ReadWholeFile(const std::u16string& path, FileBytes& bytes);
+
+}  // namespace platform::detail

@@ -1,0 +1,160 @@
+// UTF-8 decoding (strict and lenient) and encoding.
+#include "platform/Platform.h"
+#include "platform/common/Internal.h"
+
+namespace platform {
+
+namespace {
+
+// Decodes the non-ASCII sequence at p. Returns its length and sets `cp`, or
+// returns 0 for an ill-formed sequence and sets `bad` to the length of its
+// maximal prefix that could start a well-formed one (at least 1).
+size_t DecodeSequence(const unsigned char* p, size_t n, char32_t& cp, size_t& bad) {
+  const unsigned char b0 = p[0];
+  size_t len;
+  unsigned char lo = 0x80, hi = 0xBF;
+  char32_t c;
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    len = 2;
+    c = b0 & 0x1F;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    len = 3;
+    c = b0 & 0x0F;
+    if (b0 == 0xE0) lo = 0xA0;  // overlong
+    if (b0 == 0xED) hi = 0x9F;  // surrogates
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    len = 4;
+    c = b0 & 0x07;
+    if (b0 == 0xF0) lo = 0x90;  // overlong
+    if (b0 == 0xF4) hi = 0x8F;  // above U+10FFFF
+  } else {
+    bad = 1;
+    return 0;
+  }
+  for (size_t k = 1; k < len; ++k) {
+    if (k >= n || p[k] < lo || p[k] > hi) {
+      bad = k;
+      return 0;
+    }
+    c = (c << 6) | (p[k] & 0x3F);
+    lo = 0x80;
+    hi = 0xBF;
+  }
+  cp = c;
+  return len;
+}
+
+void PutCodePoint(std::u16string& out, char32_t c) {
+  if (c < 0x10000) {
+    out.push_back(static_cast<char16_t>(c));
+  } else {
+    c -= 0x10000;
+    out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
+    out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+  }
+}
+
+template <bool kStrict>
+bool Decode(std::u16string& out, std::string_view bytes) {
+  out.reserve(out.size() + bytes.size());
+  const char* p = bytes.data();
+  const size_t n = bytes.size();
+  size_t i = 0;
+  while (i < n) {
+    const size_t ascii = detail::AsciiPrefix(p + i, n - i);
+    if (ascii > 0) {
+      const size_t old = out.size();
+      out.resize(old + ascii);
+      detail::WidenAscii(p + i, ascii, out.data() + old);
+      i += ascii;
+      if (i == n) break;
+    }
+    char32_t cp;
+    size_t bad;
+    const size_t len =
+        DecodeSequence(reinterpret_cast<const unsigned char*>(p + i), n - i, cp, bad);
+    if (len == 0) {
+      if (kStrict) return false;
+      out.push_back(u'\uFFFD');
+      i += bad;
+    } else {
+      PutCodePoint(out, cp);
+      i += len;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+namespace detail {
+bool IsValidUtf8(std::string_view bytes) {
+  const char* p = bytes.data();
+  const size_t n = bytes.size();
+  size_t i = 0;
+  while (i < n) {
+    i += AsciiPrefix(p + i, n - i);
+    if (i == n) break;
+    char32_t cp;
+    size_t bad;
+    const size_t len =
+        DecodeSequence(reinterpret_cast<const unsigned char*>(p + i), n - i, cp, bad);
+    if (len == 0) return false;
+    i += len;
+  }
+  return true;
+}
+
+void AppendFromUtf8Lenient(std::u16string& out, std::string_view bytes) {
+  Decode<false>(out, bytes);
+}
+}  // namespace detail
+
+bool AppendFromUtf8(std::u16string& out, std::string_view bytes) {
+  return Decode<true>(out, bytes);
+}
+
+void AppendToUtf8(std::string& out, std::u16string_view text) {
+  out.reserve(out.size() + text.size());
+  const size_t n = text.size();
+  for (size_t i = 0; i < n; ++i) {
+    char32_t c = text[i];
+    if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+      continue;
+    }
+    if (c >= 0xD800 && c <= 0xDFFF) {
+      if (c <= 0xDBFF && i + 1 < n && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+        c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+        ++i;
+      } else {
+        c = 0xFFFD;
+      }
+    }
+    if (c < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    } else if (c < 0x10000) {
+      out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    }
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+std::string ToUtf8(std::u16string_view text) {
+  std::string out;
+  AppendToUtf8(out, text);
+  return out;
+}
+
+std::u16string FromUtf8(std::string_view text) {
+  std::u16string out;
+  detail::AppendFromUtf8Lenient(out, text);
+  return out;
+}
+
+}  // namespace platform

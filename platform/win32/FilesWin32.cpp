@@ -1,0 +1,142 @@
+// Files and the program path through the wide Win32 API.
+#include <windows.h>
+
+#include <new>
+
+#include "platform/Platform.h"
+#include "platform/common/Internal.h"
+
+
+namespace platform {
+
+namespace {
+
+// The path for the wide API; false for an empty path or one holding NUL.
+const wchar_t* NativePath(const std::u16string& path) {
+  if (path.empty() || detail::HasNul(path)) return nullptr;
+  return reinterpret_cast<const wchar_t*>(path.c_str());
+}
+
+// Attributes of the path, a symbolic link or junction judged by its target.
+bool Attributes(const std::u16string& path, DWORD& attributes) {
+  const wchar_t* native = NativePath(path);
+  if (native == nullptr) return false;
+  attributes = GetFileAttributesW(native);
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    // A file in use by the system (a page file) exists but refuses attributes.
+    if (GetLastError() != ERROR_SHARING_VIOLATION) return false;
+    WIN32_FIND_DATAW found;
+    const HANDLE h = FindFirstFileW(native, &found);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    FindClose(h);
+    attributes = found.dwFileAttributes;
+  }
+  if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+    const HANDLE h = CreateFileW(native, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    BY_HANDLE_FILE_INFORMATION info;
+    const bool ok = GetFileInformationByHandle(h, &info) != 0;
+    CloseHandle(h);
+    if (!ok) return false;
+    attributes = info.dwFileAttributes;
+  }
+  return true;
+}
+
+}  // namespace
+
+namespace detail {
+
+InputFile::InputFile(const std::u16string& path) {
+  const wchar_t* native = NativePath(path);
+  if (native == nullptr) return;
+  // Directories do not open without FILE_FLAG_BACKUP_SEMANTICS.
+  const HANDLE h = CreateFileW(native, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h != INVALID_HANDLE_VALUE) handle_ = reinterpret_cast<intptr_t>(h);
+}
+
+InputFile::~InputFile() {
+  if (IsOpen()) CloseHandle(reinterpret_cast<HANDLE>(handle_));
+}
+
+size_t InputFile::SizeHint() const {
+  LARGE_INTEGER size;
+  if (!GetFileSizeEx(reinterpret_cast<HANDLE>(handle_), &size)) return 0;
+  return static_cast<size_t>(size.QuadPart);
+}
+
+int64_t InputFile::Read(char* dst, size_t n) {
+  const DWORD chunk = n > (1u << 30) ? (1u << 30) : static_cast<DWORD>(n);
+  DWORD got = 0;
+  if (!::ReadFile(reinterpret_cast<HANDLE>(handle_), dst, chunk, &got, nullptr)) return -1;
+  return got;
+}
+
+char* AllocateFileBuffer(size_t n) {
+  return new (std::nothrow) char[n];
+}
+
+void FreeFileBuffer(char* p, size_t) {
+  delete[] p;
+}
+
+}  // namespace detail
+
+bool WriteFile(const std::u16string& path, std::string_view bytes) {
+  const wchar_t* native = NativePath(path);
+  if (native == nullptr) return false;
+  const HANDLE h = CreateFileW(native, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  bool ok = true;
+  const char* p = bytes.data();
+  size_t left = bytes.size();
+  while (left > 0) {
+    const DWORD chunk = left > (1u << 30) ? (1u << 30) : static_cast<DWORD>(left);
+    DWORD written = 0;
+    if (!::WriteFile(h, p, chunk, &written, nullptr) || written == 0) {
+      ok = false;
+      break;
+    }
+    p += written;
+    left -= written;
+  }
+  return CloseHandle(h) != 0 && ok;
+}
+
+bool FileExists(const std::u16string& path) {
+  DWORD attributes;
+  return Attributes(path, attributes) && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool IsDirectory(const std::u16string& path) {
+  DWORD attributes;
+  return Attributes(path, attributes) && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool RemoveFile(const std::u16string& path) {
+  const wchar_t* native = NativePath(path);
+  return native != nullptr && ::DeleteFileW(native) != 0;
+}
+
+std::u16string ProgramPath() {
+  std::u16string buf(MAX_PATH, u'\0');
+  for (;;) {
+    const DWORD size = static_cast<DWORD>(buf.size());
+    const DWORD n = GetModuleFileNameW(nullptr, reinterpret_cast<wchar_t*>(buf.data()), size);
+    if (n == 0) return {};
+    if (n < size) {
+      buf.resize(n);
+      return buf;
+    }
+    buf.resize(buf.size() * 2);  // truncated
+  }
+}
+
+char16_t PathSeparator() {
+  return u'\\';
+}
+
+}  // namespace platform
