@@ -1,0 +1,301 @@
+// Number texts: integers and doubles to and from UTF-16 text, independent of
+// the locale. Every number of the exchange file passes through these.
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <system_error>
+
+#include "util/MyFunc.h"
+
+namespace MyFunc {
+
+namespace {
+
+constexpr bool IsDigit(char16_t c) {
+  return c >= u'0' && c <= u'9';
+}
+
+int HexDigitValue(char16_t c) {
+  if (c >= u'0' && c <= u'9') return c - u'0';
+  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+  return -1;
+}
+
+// Parses a nonzero finite double's to_chars scientific text ("d.ddde-XX") into
+// its significant digits and decimal exponent.
+int ParseScientific(const char* begin, const char* end, char* digits, int& exponent) {
+  const char* e = end - 4;  // the exponent is "e-XX" or "e-XXX"
+  if (*e != 'e') --e;
+  digits[0] = begin[0];
+  int n = 1;
+  if (e - begin > 2) {  // "d.ddd"
+    n = static_cast<int>(e - begin) - 1;
+    std::memcpy(digits + 1, begin + 2, static_cast<size_t>(n - 1));
+  }
+  int value = 0;
+  for (const char* p = e + 2; p < end; ++p) value = value * 10 + (*p - '0');
+  exponent = e[1] == '-' ? -value : value;
+  return n;
+}
+
+char16_t* Widen(char16_t* out, const char* text, int length) {
+  for (int i = 0; i < length; ++i) out[i] = static_cast<unsigned char>(text[i]);
+  return out + length;
+}
+
+char16_t* Fill(char16_t* out, char16_t c, int count) {
+  for (int i = 0; i < count; ++i) out[i] = c;
+  return out + count;
+}
+
+// Adds one unit in the last of `n` digits. Returns true when the carry ran
+// out of the leading digit; the digits are then "1000...".
+bool IncrementDigits(char* digits, int n) {
+  for (int i = n - 1; i >= 0; --i) {
+    if (digits[i] != '9') {
+      ++digits[i];
+      return false;
+    }
+    digits[i] = '0';
+  }
+  digits[0] = '1';
+  return true;
+}
+
+constexpr uint64_t kTwo53 = uint64_t{1} << 53;
+
+// True when a == n * 10^p exactly (n odd, 16 digits): a lies exactly halfway
+// between two 15-digit decimals.
+bool IsExactDecimal(double a, uint64_t n, int p) {
+  if (p >= 0) {
+    uint64_t m = n;
+    for (int i = 0; i < p; ++i) {
+      if (m >= kTwo53) return false;
+      m *= 5;
+    }
+    return m < kTwo53 && a == std::ldexp(static_cast<double>(m), p);
+  }
+  const int q = -p;
+  if (q > 27) return false;
+  uint64_t pow5 = 1;
+  for (int i = 0; i < q; ++i) pow5 *= 5;
+  if (n % pow5 != 0) return false;
+  const uint64_t m = n / pow5;
+  return m < kTwo53 && a == std::ldexp(static_cast<double>(m), -q);
+}
+
+// Writes |a| (finite, nonzero) rounded half up to 15 significant digits.
+// Returns the digit count without trailing zeros; `exponent` is the decimal
+// exponent of the first digit.
+int RoundTo15Digits(double a, char* digits, int& exponent) {
+  char text[40];
+  if (a < DBL_MIN) {
+    // Subnormals carry fewer than 15 digits, so their shortest digits are no
+    // 15-digit rounding. They are never exact ties.
+    const auto r = std::to_chars(text, text + sizeof text, a, std::chars_format::scientific, 14);
+    ParseScientific(text, r.ptr, digits, exponent);
+    int n = 15;
+    while (n > 1 && digits[n - 1] == '0') --n;
+    return n;
+  }
+  // For normal doubles the shortest round-trip digits, when 15 or fewer, are
+  // the 15-digit rounding: 15-digit decimals lie more than 4 units apart.
+  auto r = std::to_chars(text, text + sizeof text, a, std::chars_format::scientific);
+  int n = ParseScientific(text, r.ptr, digits, exponent);
+  if (n > 15) {
+    // The shortest round-trip digits decide the rounding unless they sit
+    // exactly on the halfway mark, where x itself may lie either side of it.
+    bool halfway = digits[15] == '5';
+    for (int i = 16; i < n && halfway; ++i) halfway = digits[i] == '0';
+    if (!halfway) {
+      if (digits[15] >= '5' && IncrementDigits(digits, 15)) ++exponent;
+    } else {
+      uint64_t tie = 0;
+      for (int i = 0; i < 16; ++i) tie = tie * 10 + static_cast<uint64_t>(digits[i] - '0');
+      if (IsExactDecimal(a, tie, exponent - 15)) {
+        if (IncrementDigits(digits, 15)) ++exponent;
+      } else {
+        // Not a tie: the correctly rounded 15 digits are the answer.
+        r = std::to_chars(text, text + sizeof text, a, std::chars_format::scientific, 14);
+        ParseScientific(text, r.ptr, digits, exponent);
+      }
+    }
+    n = 15;
+  }
+  while (n > 1 && digits[n - 1] == '0') --n;
+  return n;
+}
+
+// Writes the general number format of `value` into `out` (at least 32 units).
+size_t FormatFloat(double value, char16_t* out) {
+  char16_t* p = out;
+  if (std::isnan(value)) return static_cast<size_t>(Widen(p, "NAN", 3) - out);
+  if (std::signbit(value) && value != 0) *p++ = u'-';
+  if (std::isinf(value)) return static_cast<size_t>(Widen(p, "INF", 3) - out);
+  if (value == 0) {
+    *p = u'0';
+    return 1;
+  }
+  char digits[24];
+  int x = 0;
+  const int n = RoundTo15Digits(std::fabs(value), digits, x);
+  if (x >= 15 || x <= -5) {
+    *p++ = static_cast<char16_t>(digits[0]);
+    if (n > 1) {
+      *p++ = u'.';
+      p = Widen(p, digits + 1, n - 1);
+    }
+    *p++ = u'E';
+    if (x < 0) *p++ = u'-';
+    char exponent[4];
+    p = Widen(
+        p, exponent,
+        static_cast<int>(std::to_chars(exponent, exponent + 4, x < 0 ? -x : x).ptr - exponent));
+  } else if (x >= 0) {
+    const int whole = x + 1;
+    if (n <= whole) {
+      p = Widen(p, digits, n);
+      p = Fill(p, u'0', whole - n);
+    } else {
+      p = Widen(p, digits, whole);
+      *p++ = u'.';
+      p = Widen(p, digits + whole, n - whole);
+    }
+  } else {
+    *p++ = u'0';
+    *p++ = u'.';
+    p = Fill(p, u'0', -x - 1);
+    p = Widen(p, digits, n);
+  }
+  return static_cast<size_t>(p - out);
+}
+
+// Converts the validated ASCII number text in `text` with from_chars.
+double ParseValidated(std::u16string_view text, bool negative, char* buffer) {
+  size_t length = 0;
+  if (negative) buffer[length++] = '-';
+  for (char16_t c : text) buffer[length++] = static_cast<char>(c);
+  double value = 0;
+  const auto r = std::from_chars(buffer, buffer + length, value);
+  if (r.ec != std::errc() || r.ptr != buffer + length) return 0;
+  return value;
+}
+
+}  // namespace
+
+int32_t TextToInt(std::u16string_view text) {
+  const size_t n = text.size();
+  size_t i = 0;
+  while (i < n && text[i] == u' ') ++i;
+  bool negative = false;
+  if (i < n && (text[i] == u'-' || text[i] == u'+')) {
+    negative = text[i] == u'-';
+    ++i;
+  }
+  if (i >= n) return 0;
+
+  bool hex = false;
+  if (text[i] == u'$' || text[i] == u'x' || text[i] == u'X') {
+    hex = true;
+    ++i;
+  } else if (text[i] == u'0' && i + 1 < n && (text[i + 1] == u'x' || text[i + 1] == u'X')) {
+    hex = true;
+    i += 2;
+  }
+  if (i >= n) return 0;
+
+  uint64_t value = 0;
+  if (hex) {
+    for (; i < n; ++i) {
+      const int d = HexDigitValue(text[i]);
+      if (d < 0) return 0;
+      value = value * 16 + static_cast<uint64_t>(d);
+      if (value > 0xFFFFFFFFu) return 0;
+    }
+    // Taken as 32-bit two's complement, then negated for "-".
+    uint32_t bits = static_cast<uint32_t>(value);
+    if (negative) bits = 0u - bits;
+    return static_cast<int32_t>(bits);
+  }
+  for (; i < n; ++i) {
+    if (!IsDigit(text[i])) return 0;
+    value = value * 10 + static_cast<uint64_t>(text[i] - u'0');
+    if (value > 2147483648u) return 0;
+  }
+  if (negative) return static_cast<int32_t>(-static_cast<int64_t>(value));
+  if (value > 2147483647u) return 0;
+  return static_cast<int32_t>(value);
+}
+
+std::u16string IntToText(int32_t value) {
+  std::u16string out;
+  AppendIntText(out, value);
+  return out;
+}
+
+void AppendIntText(std::u16string& out, int32_t value) {
+  char text[16];
+  char16_t wide[16];
+  const auto r = std::to_chars(text, text + sizeof text, value);
+  out.append(wide, Widen(wide, text, static_cast<int>(r.ptr - text)));
+}
+
+double TextToFloat(std::u16string_view text) {
+  const size_t n = text.size();
+  size_t i = 0;
+  while (i < n && text[i] == u' ') ++i;
+  bool negative = false;
+  if (i < n && (text[i] == u'-' || text[i] == u'+')) {
+    negative = text[i] == u'-';
+    ++i;
+    if (i >= n) return 0;
+  }
+  const size_t start = i;
+  bool mantissaDigits = false;
+  while (i < n && IsDigit(text[i])) {
+    ++i;
+    mantissaDigits = true;
+  }
+  if (i < n && text[i] == u'.') {
+    ++i;
+    while (i < n && IsDigit(text[i])) {
+      ++i;
+      mantissaDigits = true;
+    }
+  }
+  if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+    ++i;
+    if (i < n && (text[i] == u'-' || text[i] == u'+')) ++i;
+    const size_t exponentStart = i;
+    while (i < n && IsDigit(text[i])) ++i;
+    if (i == exponentStart) return 0;
+  }
+  if (i != n || !mantissaDigits) return 0;
+
+  // from_chars wants ASCII and no "+"; the number text is plain ASCII now.
+  const std::u16string_view number = text.substr(start);
+  char buffer[128];
+  if (number.size() < sizeof buffer) return ParseValidated(number, negative, buffer);
+  try {
+    std::string large(number.size() + 1, '\0');
+    return ParseValidated(number, negative, large.data());
+  } catch (...) {
+    return 0;
+  }
+}
+
+std::u16string FloatToText(double value) {
+  std::u16string out;
+  AppendFloatText(out, value);
+  return out;
+}
+
+void AppendFloatText(std::u16string& out, double value) {
+  char16_t text[32];
+  out.append(text, FormatFloat(value, text));
+}
+
+}  // namespace MyFunc
