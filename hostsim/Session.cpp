@@ -1,0 +1,136 @@
+#include "hostsim/Session.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <random>
+#include <system_error>
+
+#include "hostsim/Sample.h"
+#include "platform/Platform.h"
+
+namespace hostsim {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::u16string Native(const fs::path& p) {
+  return platform::FromUtf8(p.string());
+}
+
+bool MakeDirectory(fs::path& dir, std::string& error) {
+  std::error_code ec;
+  fs::path base = fs::temp_directory_path(ec);
+  if (ec) base = "/tmp";
+  base = fs::absolute(base, ec);
+  std::random_device random;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char name[32];
+    snprintf(name, sizeof name, "hostsim-%08x", static_cast<unsigned>(random()));
+    dir = base / name;
+    if (fs::create_directory(dir, ec)) return true;
+    if (ec) break;
+  }
+  error = "cannot create a program directory in " + base.string() +
+          (ec ? ": " + ec.message() : std::string());
+  return false;
+}
+
+// A hard link keeps the program's own path inside the directory; copy when
+// linking is not possible (another file system).
+bool PlaceProgram(const fs::path& program, const fs::path& target, std::string& error) {
+  std::error_code ec;
+  fs::create_hard_link(program, target, ec);
+  if (ec) {
+    ec.clear();
+    fs::copy_file(program, target, ec);
+    if (ec) {
+      error = "cannot copy " + program.string() + ": " + ec.message();
+      return false;
+    }
+    fs::permissions(target, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
+                    fs::perm_options::add, ec);
+  }
+  return true;
+}
+
+bool IsWindowsProgram(const fs::path& program) {
+  std::string ext = program.extension().string();
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char c) { return std::tolower(c); });
+  return ext == ".exe";
+}
+
+}  // namespace
+
+bool ReadExchangeFile(const fs::path& path, std::vector<std::u16string>& lines,
+                      std::string& bytes) {
+  platform::TextEncoding encoding;
+  lines.clear();
+  return platform::ReadFile(Native(path), bytes) &&
+         platform::ReadTextFile(Native(path), encoding, lines);
+}
+
+fs::path FindWineRun() {
+  std::error_code ec;
+#ifdef HOSTSIM_SOURCE_DIR
+  const fs::path built = fs::path(HOSTSIM_SOURCE_DIR) / "scripts" / "wine-run";
+  if (fs::is_regular_file(built, ec)) return built;
+#endif
+  fs::path dir = fs::path(platform::ToUtf8(platform::ProgramPath())).parent_path();
+  for (int up = 0; up < 6 && !dir.empty(); ++up, dir = dir.parent_path()) {
+    if (fs::is_regular_file(dir / "scripts" / "wine-run", ec)) return dir / "scripts" / "wine-run";
+    if (dir == dir.parent_path()) break;
+  }
+  return {};
+}
+
+bool RunProgram(const RunRequest& request, RunOutcome& outcome, std::string& error) {
+  std::error_code ec;
+  if (!fs::is_regular_file(request.program, ec)) {
+    error = "no program file " + request.program.string();
+    return false;
+  }
+  std::string input;
+  if (!request.input.empty()) {
+    if (!platform::ReadFile(Native(request.input), input)) {
+      error = "cannot read " + request.input.string();
+      return false;
+    }
+  } else {
+    input = SampleFileBytes();
+  }
+  std::vector<std::string> argv;
+  if (IsWindowsProgram(request.program)) {
+    const fs::path wine = FindWineRun();
+    if (wine.empty()) {
+      error = "cannot find scripts/wine-run to run a Windows program";
+      return false;
+    }
+    argv.push_back(wine.string());
+  }
+  if (!MakeDirectory(outcome.directory, error)) return false;
+
+  const fs::path exchange = outcome.directory / "JWC_TEMP.TXT";
+  const fs::path target = outcome.directory / request.program.filename();
+  std::string bytes;
+  bool ok = PlaceProgram(fs::absolute(request.program, ec), target, error);
+  if (ok && !platform::WriteFile(Native(exchange), input)) {
+    error = "cannot write " + exchange.string();
+    ok = false;
+  }
+  if (ok) {
+    ReadExchangeFile(exchange, outcome.inputLines, bytes);
+    argv.push_back(target.string());
+    ok = RunAndWait(argv, outcome.directory, outcome.exitCode, outcome.signal, error);
+  }
+  if (ok) {
+    outcome.outputPresent =
+        fs::is_regular_file(exchange, ec) && ReadExchangeFile(exchange, outcome.outputLines, bytes);
+    outcome.unchanged = outcome.outputPresent && bytes == input;
+  }
+  if (!request.keepDirectory) fs::remove_all(outcome.directory, ec);
+  return ok;
+}
+
+}  // namespace hostsim

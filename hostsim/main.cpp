@@ -1,0 +1,198 @@
+// hostsim: plays the host CAD application's part for an external command.
+// It writes JWC_TEMP.TXT into a program directory, runs the program, carries
+// out the command lines the program leaves there and draws the result as SVG.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "hostsim/Interpreter.h"
+#include "hostsim/Report.h"
+#include "hostsim/Session.h"
+#include "hostsim/Svg.h"
+#include "platform/Platform.h"
+
+namespace fs = std::filesystem;
+using namespace hostsim;
+
+namespace {
+
+constexpr int kDone = 0, kFailed = 1, kProblems = 2;
+
+const char kUsage[] =
+    "usage:\n"
+    "  hostsim run PROGRAM [--input FILE] [--svg OUT.svg] [--keep]\n"
+    "      Writes FILE (default: a built-in sample drawing) as JWC_TEMP.TXT into a\n"
+    "      temporary program directory holding PROGRAM, runs PROGRAM there (a .exe\n"
+    "      through scripts/wine-run), then carries out the file it leaves.\n"
+    "      --keep keeps the program directory.\n"
+    "  hostsim render FILE --svg OUT.svg [--input ORIGINAL]\n"
+    "      Carries out FILE as the program's output; ORIGINAL is the file the host\n"
+    "      wrote before the run. Its entities are drawn grey, FILE's in colour.\n"
+    "Lines that cannot be interpreted are reported on stderr with their numbers.\n"
+    "Exit status: 0 done; 1 hostsim could not do its work; 2 some lines could not\n"
+    "be interpreted, or the program failed or left no JWC_TEMP.TXT.\n";
+
+int Usage(const char* problem) {
+  if (problem) fprintf(stderr, "hostsim: %s\n", problem);
+  fputs(kUsage, problem ? stderr : stdout);
+  return problem ? kFailed : kDone;
+}
+
+struct Arguments {
+  std::string command;
+  std::string file;  // PROGRAM or FILE
+  std::string input, svg;
+  bool keep = false;
+};
+
+bool Parse(int argc, char** argv, Arguments& a, std::string& problem) {
+  std::vector<std::string> positional;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= argc) {
+        problem = arg + " needs a value";
+        return false;
+      }
+      out = argv[++i];
+      return true;
+    };
+    if (arg == "--input") {
+      if (!value(a.input)) return false;
+    } else if (arg == "--svg") {
+      if (!value(a.svg)) return false;
+    } else if (arg == "--keep") {
+      a.keep = true;
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      problem = "unknown option " + arg;
+      return false;
+    } else {
+      positional.push_back(arg);
+    }
+  }
+  if (positional.size() != 2 || (positional[0] != "run" && positional[0] != "render")) {
+    problem = "expected \"run PROGRAM\" or \"render FILE\"";
+    return false;
+  }
+  a.command = positional[0];
+  a.file = positional[1];
+  if (a.command == "render" && a.svg.empty()) {
+    problem = "render needs --svg OUT.svg";
+    return false;
+  }
+  if (a.command == "render" && a.keep) {
+    problem = "--keep belongs to run";
+    return false;
+  }
+  return true;
+}
+
+// Interprets the host's file and, unless the run was cancelled, the
+// program's; prints what could not be interpreted. Returns the drawing.
+Drawing Build(const std::vector<std::u16string>* input, const std::string& inputName,
+              const std::vector<std::u16string>* output, const std::string& outputName,
+              bool unchanged) {
+  Drawing drawing;
+  Interpreter interpreter(drawing);
+  if (input) interpreter.Interpret(*input, Role::Input, inputName);
+  drawing.cancelled = unchanged;
+  if (output && !unchanged) interpreter.Interpret(*output, Role::Output, outputName);
+  for (const Diagnostic& d : drawing.diagnostics) {
+    fprintf(stderr, "hostsim: %s\n", FormatDiagnostic(d).c_str());
+  }
+  return drawing;
+}
+
+void PrintOutput(const Drawing& drawing, size_t lines, bool unchanged) {
+  if (unchanged) {
+    printf("output: unchanged: the run was cancelled; drawn grey\n");
+  } else if (drawing.noOperation && lines == 1) {
+    printf("output: \"hq\": the program sent no commands\n");
+  } else {
+    printf("output: %zu lines: %s\n", lines, CountEntities(drawing, Role::Output).c_str());
+  }
+  for (const Comment& c : drawing.comments) {
+    if (c.role == Role::Output) printf("  comment: %s\n", platform::ToUtf8(c.text).c_str());
+  }
+}
+
+bool WriteSvg(const Drawing& drawing, const std::string& path) {
+  if (path.empty()) return true;
+  if (!platform::WriteFile(platform::FromUtf8(path), RenderSvg(drawing))) {
+    fprintf(stderr, "hostsim: cannot write %s\n", path.c_str());
+    return false;
+  }
+  printf("svg: %s\n", path.c_str());
+  return true;
+}
+
+int Run(const Arguments& a) {
+  RunRequest request{a.file, a.input, a.keep};
+  RunOutcome outcome;
+  std::string error;
+  if (!RunProgram(request, outcome, error)) {
+    fprintf(stderr, "hostsim: %s\n", error.c_str());
+    return kFailed;
+  }
+  bool problems = false;
+  if (outcome.signal != 0) {
+    printf("program: %s (ended by signal %d)\n", a.file.c_str(), outcome.signal);
+    problems = true;
+  } else {
+    printf("program: %s (exit code %d)\n", a.file.c_str(), outcome.exitCode);
+    problems = outcome.exitCode != 0;
+  }
+  if (a.keep) printf("program directory: %s\n", outcome.directory.string().c_str());
+
+  const Drawing drawing =
+      Build(&outcome.inputLines, "input", outcome.outputPresent ? &outcome.outputLines : nullptr,
+            "output", outcome.unchanged);
+  printf("input: %s, %zu lines: %s\n", a.input.empty() ? "built-in sample" : a.input.c_str(),
+         outcome.inputLines.size(), CountEntities(drawing, Role::Input).c_str());
+  if (outcome.outputPresent) {
+    PrintOutput(drawing, outcome.outputLines.size(), outcome.unchanged);
+  } else {
+    printf("output: the program left no JWC_TEMP.TXT; the host draws nothing\n");
+    problems = true;
+  }
+  if (!drawing.diagnostics.empty()) problems = true;
+  if (!WriteSvg(drawing, a.svg)) return kFailed;
+  return problems ? kProblems : kDone;
+}
+
+int Render(const Arguments& a) {
+  std::vector<std::u16string> output, input;
+  std::string outputBytes, inputBytes;
+  if (!ReadExchangeFile(a.file, output, outputBytes)) {
+    fprintf(stderr, "hostsim: cannot read %s\n", a.file.c_str());
+    return kFailed;
+  }
+  if (!a.input.empty() && !ReadExchangeFile(a.input, input, inputBytes)) {
+    fprintf(stderr, "hostsim: cannot read %s\n", a.input.c_str());
+    return kFailed;
+  }
+  const bool unchanged = !a.input.empty() && inputBytes == outputBytes;
+  const Drawing drawing =
+      Build(a.input.empty() ? nullptr : &input, a.input, &output, a.file, unchanged);
+  if (!a.input.empty()) {
+    printf("input: %s, %zu lines: %s\n", a.input.c_str(), input.size(),
+           CountEntities(drawing, Role::Input).c_str());
+  }
+  PrintOutput(drawing, output.size(), unchanged);
+  if (!WriteSvg(drawing, a.svg)) return kFailed;
+  return drawing.diagnostics.empty() ? kDone : kProblems;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 2 && (!strcmp(argv[1], "--help") || !strcmp(argv[1], "-h"))) return Usage(nullptr);
+  Arguments a;
+  std::string problem;
+  if (!Parse(argc, argv, a, problem)) return Usage(problem.c_str());
+  const int status = a.command == "run" ? Run(a) : Render(a);
+  fflush(stdout);
+  return status;
+}

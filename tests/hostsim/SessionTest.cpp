@@ -1,0 +1,169 @@
+// `hostsim run` with small shell programs in place of an external command,
+// and the command line as a user calls it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "SvgElements.h"
+#include "hostsim/Sample.h"
+#include "hostsim/Session.h"
+
+namespace hostsim {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kRectangle =
+    "lg0\\r\\nly0\\r\\nlc1\\r\\nlt1\\r\\n-50 -25 50 -25\\r\\n50 -25 50 25\\r\\n"
+    "50 25 -50 25\\r\\n-50 25 -50 -25\\r\\n";
+
+class HostsimRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("hostsim-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // A program: a shell script that runs `body` in its own directory.
+  fs::path Program(const std::string& name, const std::string& body) {
+    const fs::path p = dir_ / name;
+    std::ofstream(p) << "#!/bin/sh\n" << body << "\n";
+    fs::permissions(p, fs::perms::owner_all);
+    return p;
+  }
+  std::string Slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(HostsimRun, RunsTheProgramInItsDirectoryAndReadsTheFileBack) {
+  struct Case {
+    const char* name;
+    std::string body;
+    bool present, unchanged;
+    size_t outputLines;
+    int exitCode;
+  } cases[] = {
+      // The program must run in its own directory, beside the exchange file.
+      {"draws",
+       "[ \"$(pwd -P)\" = \"$(cd \"$(dirname \"$0\")\" && pwd -P)\" ] || exit 9\n"
+       "printf '" +
+           kRectangle + "' > JWC_TEMP.TXT",
+       true, false, 8, 0},
+      {"cancels", "exit 0", true, true, SampleLines().size(), 0},
+      {"fails", "rm JWC_TEMP.TXT; exit 3", false, false, 0, 3},
+  };
+  for (const Case& c : cases) {
+    RunRequest request{Program(c.name, c.body), {}, false};
+    RunOutcome outcome;
+    std::string error;
+    ASSERT_TRUE(RunProgram(request, outcome, error)) << c.name << ": " << error;
+    EXPECT_EQ(outcome.exitCode, c.exitCode) << c.name;
+    EXPECT_EQ(outcome.signal, 0) << c.name;
+    EXPECT_EQ(outcome.outputPresent, c.present) << c.name;
+    EXPECT_EQ(outcome.unchanged, c.unchanged) << c.name;
+    EXPECT_EQ(outcome.outputLines.size(), c.outputLines) << c.name;
+    EXPECT_EQ(outcome.inputLines, SampleLines()) << c.name;
+    EXPECT_FALSE(fs::exists(outcome.directory)) << c.name;
+  }
+}
+
+TEST_F(HostsimRun, WritesTheGivenInputUnchangedAndKeepsTheDirectoryOnRequest) {
+  const std::string fixture = std::string(K418_FIXTURES) + "/hostsim/every_command_input.txt";
+  RunRequest request{Program("copy", "cmp -s JWC_TEMP.TXT '" + fixture + "' || exit 8"), fixture,
+                     true};
+  RunOutcome outcome;
+  std::string error;
+  ASSERT_TRUE(RunProgram(request, outcome, error)) << error;
+  EXPECT_EQ(outcome.exitCode, 0);
+  EXPECT_TRUE(outcome.unchanged);
+  EXPECT_EQ(Slurp(outcome.directory / "JWC_TEMP.TXT"), Slurp(fixture));
+  EXPECT_TRUE(fs::exists(outcome.directory / "copy"));
+  fs::remove_all(outcome.directory);
+}
+
+TEST_F(HostsimRun, ReportsWhatKeepsItFromRunning) {
+  struct Case {
+    RunRequest request;
+    std::string error;
+  } cases[] = {
+      {{dir_ / "missing", {}, false}, "no program file"},
+      {{Program("p", "exit 0"), dir_ / "no-input.txt", false}, "cannot read"},
+      {{Program("noexec", "exit 0"), {}, false}, "cannot start"},
+  };
+  fs::permissions(dir_ / "noexec", fs::perms::owner_read | fs::perms::owner_write);
+  for (Case& c : cases) {
+    RunOutcome outcome;
+    std::string error;
+    EXPECT_FALSE(RunProgram(c.request, outcome, error));
+    EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+  }
+}
+
+// The command line: summary on stdout, uninterpretable lines on stderr with
+// their numbers, the exit status.
+TEST_F(HostsimRun, CommandLine) {
+  std::ofstream(dir_ / "bad.txt") << "lc2\r\nhello\r\n0 0 1 1\r\nci 0 0\r\n";
+  std::ofstream(dir_ / "rect.txt") << "lg0\r\n0 0 10 0\r\n";
+  Program("draws", "printf '" + kRectangle + "' > JWC_TEMP.TXT");
+  struct Case {
+    std::string args;
+    int status;
+    std::vector<std::string> out, err;
+  } cases[] = {
+      {"render bad.txt --svg bad.svg",
+       2,
+       {"output: 4 lines: 1 line", "svg: bad.svg"},
+       {"hostsim: bad.txt:2: unknown command: hello\n",
+        "hostsim: bad.txt:4: \"ci\" needs 3 values (circle) or 7 (arc), found 2 values: ci 0 0\n"}},
+      {"render rect.txt --svg same.svg --input rect.txt",
+       0,
+       {"output: unchanged: the run was cancelled; drawn grey"},
+       {}},
+      {"run ./draws --svg run.svg",
+       0,
+       {"program: ./draws (exit code 0)", "input: built-in sample, ", "output: 8 lines: 4 lines\n",
+        "svg: run.svg"},
+       {}},
+      {"render rect.txt", 1, {}, {"hostsim: render needs --svg OUT.svg"}},
+      {"render nothing.txt --svg x.svg", 1, {}, {"hostsim: cannot read nothing.txt"}},
+  };
+  for (const Case& c : cases) {
+    const std::string command =
+        "cd '" + dir_.string() + "' && '" HOSTSIM_BINARY "' " + c.args + " > out.txt 2> err.txt";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << c.args;
+    EXPECT_EQ(WEXITSTATUS(status), c.status) << c.args;
+    const std::string out = Slurp(dir_ / "out.txt"), err = Slurp(dir_ / "err.txt");
+    for (const std::string& s : c.out) {
+      EXPECT_NE(out.find(s), std::string::npos) << c.args << "\n" << out;
+    }
+    for (const std::string& s : c.err) {
+      EXPECT_NE(err.find(s), std::string::npos) << c.args << "\n" << err;
+    }
+    if (c.err.empty()) {
+      EXPECT_EQ(err, "") << c.args;
+    }
+  }
+  // The run's picture: the sample in grey, the rectangle in colour.
+  const std::string svg = Slurp(dir_ / "run.svg");
+  const auto lines = hostsim_test::Elements(svg, "line");
+  size_t coloured = 0;
+  for (const auto& l : lines) coloured += l.at("stroke") == "#00c0c0";
+  EXPECT_EQ(coloured, 4u);
+  EXPECT_GT(lines.size(), coloured);
+}
+
+}  // namespace
+}  // namespace hostsim

@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <regex>
+
+#include "SvgElements.h"
+#include "hostsim/Interpreter.h"
+#include "hostsim/Session.h"
+#include "hostsim/Svg.h"
+#include "platform/Platform.h"
+
+namespace hostsim {
+namespace {
+
+using hostsim_test::Elements;
+using hostsim_test::Number;
+
+Drawing Interpret(const std::vector<std::u16string>& input,
+                  const std::vector<std::u16string>& output, bool cancelled = false) {
+  Drawing d;
+  Interpreter in(d);
+  in.Interpret(input, Role::Input, "input");
+  d.cancelled = cancelled;
+  in.Interpret(output, Role::Output, "output");
+  return d;
+}
+
+std::vector<double> PathNumbers(const std::string& d) {
+  std::vector<double> numbers;
+  const std::regex number(R"(-?[0-9.]+(e-?[0-9]+)?)");
+  for (auto it = std::sregex_iterator(d.begin(), d.end(), number); it != std::sregex_iterator();
+       ++it) {
+    numbers.push_back(std::stod(it->str()));
+  }
+  return numbers;
+}
+
+// The rectangle of k418's worked example: four line elements, y flipped.
+TEST(HostsimSvg, RectangleExampleGivesFourLines) {
+  std::vector<std::u16string> lines;
+  std::string bytes;
+  ASSERT_TRUE(
+      ReadExchangeFile(std::string(K418_FIXTURES) + "/hostsim/rectangle_output.txt", lines, bytes));
+  const Drawing d = Interpret({}, lines);
+  ASSERT_TRUE(d.diagnostics.empty());
+  const std::string svg = RenderSvg(d);
+  const auto found = Elements(svg, "line");
+  ASSERT_EQ(found.size(), 4u);
+  const double expected[4][4] = {
+      {-50, 25, 50, 25}, {50, 25, 50, -25}, {50, -25, -50, -25}, {-50, -25, -50, 25}};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(Number(found[i], "x1"), expected[i][0]) << i;
+    EXPECT_EQ(Number(found[i], "y1"), expected[i][1]) << i;
+    EXPECT_EQ(Number(found[i], "x2"), expected[i][2]) << i;
+    EXPECT_EQ(Number(found[i], "y2"), expected[i][3]) << i;
+    EXPECT_EQ(found[i].at("stroke"), "#00c0c0");  // colour 1
+    EXPECT_EQ(found[i].count("stroke-dasharray"), 0u);
+  }
+  EXPECT_NE(svg.find("<g id=\"out-lg0-ly0\" class=\"layer\" data-layer-group=\"0\" "
+                     "data-layer=\"0\">\n<line"),
+            std::string::npos);
+}
+
+TEST(HostsimSvg, ColourNumbersAndRgbValues) {
+  EXPECT_EQ(ColourToRgb(1), 192 * 256 + 192 * 65536);
+  EXPECT_EQ(ColourToRgb(0), 0);
+  EXPECT_EQ(ColourToRgb(117), 0);
+  struct Case {
+    std::u16string colour;
+    const char* stroke;
+  } cases[] = {
+      {u"lc1", "#00c0c0"},   {u"lc3", "#00c000"},        {u"lc9", "#ff80ff"},
+      {u"lc102", "#ff0000"}, {u"lc110", "#c08040"},      {u"lc116", "#808080"},
+      {u"lc50", "#000000"},  {u"lc10 33023", "#ff8000"},
+  };
+  for (const Case& c : cases) {
+    const auto lines = Elements(RenderSvg(Interpret({}, {c.colour, u"0 0 1 1"})), "line");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].at("stroke"), c.stroke) << platform::ToUtf8(c.colour);
+  }
+  // Solids after "lc10 RGB" are filled with the RGB value.
+  const auto polygons =
+      Elements(RenderSvg(Interpret({}, {u"lc10 65280", u"sl 0 0 1 0 1 1"})), "polygon");
+  ASSERT_EQ(polygons.size(), 1u);
+  EXPECT_EQ(polygons[0].at("fill"), "#00ff00");
+}
+
+// The host's entities are grey, the program's in colour; a cancelled run's
+// file is drawn grey only.
+TEST(HostsimSvg, InputIsGreyOutputInColour) {
+  const std::vector<std::u16string> file = {u"lc3", u"0 0 1 1"};
+  const auto both = Elements(RenderSvg(Interpret(file, {u"lc3", u"2 2 3 3"})), "line");
+  ASSERT_EQ(both.size(), 2u);
+  EXPECT_EQ(both[0].at("stroke"), "#9a9a9a");
+  EXPECT_EQ(Number(both[0], "x1"), 0);
+  EXPECT_EQ(both[1].at("stroke"), "#00c000");
+  EXPECT_EQ(Number(both[1], "x1"), 2);
+
+  Drawing cancelled;
+  Interpreter(cancelled).Interpret(file, Role::Input, "input");
+  cancelled.cancelled = true;
+  const std::string svg = RenderSvg(cancelled);
+  const auto grey = Elements(svg, "line");
+  ASSERT_EQ(grey.size(), 1u);
+  EXPECT_EQ(grey[0].at("stroke"), "#9a9a9a");
+  EXPECT_NE(svg.find("(cancelled: unchanged)</title>"), std::string::npos);
+}
+
+// An arc "ci x y r sa ea he ka": radius r along the major axis tilted by ka,
+// r * he along the minor one, counter-clockwise from sa to ea.
+TEST(HostsimSvg, ArcsWithFlatnessAndTilt) {
+  struct Case {
+    std::u16string line;
+    double rx, ry, rotation;
+    int large, sweep;
+    double x0, y0, x1, y1;  // start and end in SVG coordinates
+  } cases[] = {
+      {u"ci 0 0 10 0 90 0.5 0", 10, 5, 0, 0, 0, 10, 0, 0, -5},
+      {u"ci 0 0 10 0 90 0.5 90", 10, 5, -90, 0, 0, 0, -10, -5, 0},
+      {u"ci 1 2 10 90 0 1 0", 10, 10, 0, 1, 0, 1, -12, 11, -2},
+      {u"ci 0 0 10 0 90 -0.5 0", 10, 5, 0, 0, 1, 10, 0, 0, 5},
+  };
+  for (const Case& c : cases) {
+    const auto paths = Elements(RenderSvg(Interpret({}, {c.line})), "path");
+    const auto arc = std::find_if(paths.begin(), paths.end(), [](const auto& p) {
+      return p.count("class") && p.at("class") == "arc";
+    });
+    ASSERT_NE(arc, paths.end()) << platform::ToUtf8(c.line);
+    const std::vector<double> n = PathNumbers(arc->at("d"));
+    ASSERT_EQ(n.size(), 9u) << arc->at("d");
+    const double want[9] = {c.x0, c.y0, c.rx, c.ry, c.rotation, double(c.large), double(c.sweep),
+                            c.x1, c.y1};
+    for (int i = 0; i < 9; ++i) EXPECT_NEAR(n[i], want[i], 1e-9) << platform::ToUtf8(c.line) << i;
+  }
+  // A full turn is drawn as two half arcs.
+  const auto full = Elements(RenderSvg(Interpret({}, {u"ci 0 0 10 0 360 1 0"})), "path");
+  const auto arc = std::find_if(full.begin(), full.end(), [](const auto& p) {
+    return p.count("class") && p.at("class") == "arc";
+  });
+  ASSERT_NE(arc, full.end());
+  EXPECT_EQ(PathNumbers(arc->at("d")).size(), 16u);
+}
+
+TEST(HostsimSvg, TextsAtTheirSizeAndAngle) {
+  const Drawing d =
+      Interpret({u"hcw 1 2 3 4 5 6 7 8 9 10", u"hch 1 2 3 4 5 6 7 8 9 10",
+                 u"hcd 0 0 0.5 0 0 0 0 0 0 0", u"hcc 1 2 3 4 5 6 7 8 9 1"},
+                {u"cn3", u"cv 5 6 0 2 \"", u"AB漢", u"cn0 2 4 1 5", u"ch 0 0 1 0 \"", u"x"});
+  const std::string svg = RenderSvg(d);
+  const auto texts = Elements(svg, "text");
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0].at("transform"), "translate(5 -6) rotate(-90)");
+  EXPECT_EQ(Number(texts[0], "font-size"), 3);
+  // Two half-width characters, one full-width, two spacings.
+  EXPECT_EQ(Number(texts[0], "textLength"), 1.5 + 1.5 + 3 + 2 * 0.5);
+  EXPECT_EQ(texts[0].at("fill"), "#00c000");  // the colour of text kind 3
+  EXPECT_EQ(texts[0].at("font-family"), "'ＭＳ ゴシック', IPAGothic, sans-serif");
+  EXPECT_NE(svg.find(">AB漢</text>"), std::string::npos);
+  EXPECT_EQ(Number(texts[1], "font-size"), 4);
+  EXPECT_EQ(Number(texts[1], "textLength"), 1);
+  EXPECT_EQ(texts[1].at("fill"), "#c000c0");  // the free size's colour 5
+}
+
+TEST(HostsimSvg, LayersBecomeGroups) {
+  const Drawing d = Interpret({u"lgA", u"lgn 外構", u"ly5", u"lyn 植栽", u"0 0 1 1"},
+                              {u"lgA", u"ly5", u"0 0 2 2", u"lg0", u"ly0", u"0 0 3 3"});
+  const auto groups = Elements(RenderSvg(d), "g");
+  std::vector<std::string> ids;
+  for (const auto& g : groups) {
+    if (g.count("class") && g.at("class") == "layer") ids.push_back(g.at("id"));
+  }
+  EXPECT_EQ(ids, (std::vector<std::string>{"in-lgA-ly5", "out-lgA-ly5", "out-lg0-ly0"}));
+  for (const auto& g : groups) {
+    if (g.count("id") && g.at("id") == "out-lgA-ly5") {
+      EXPECT_EQ(g.at("data-layer-group"), "10");
+      EXPECT_EQ(g.at("data-layer"), "5");
+      EXPECT_EQ(g.at("data-layer-group-name"), "外構");
+      EXPECT_EQ(g.at("data-layer-name"), "植栽");
+    }
+  }
+}
+
+// The sheet is centred on the origin; in real units it takes the scale of the
+// host's current layer group, in paper units ("bz") its own size.
+TEST(HostsimSvg, SheetFrameAndAxes) {
+  struct Case {
+    std::vector<std::u16string> input;
+    double width, height;
+  } cases[] = {
+      {{}, 1189, 841},
+      {{u"hzs 420 297"}, 420, 297},
+      {{u"hzs 420 297", u"hs 1 2 1 1 1 1 1 1 1 1 1 1 1 1 1 1", u"lg1"}, 840, 594},
+      {{u"hzs 420 297", u"hs 1 2 1 1 1 1 1 1 1 1 1 1 1 1 1 1", u"lg1", u"bz"}, 420, 297},
+  };
+  for (const Case& c : cases) {
+    const std::string svg = RenderSvg(Interpret(c.input, {}));
+    const auto rects = Elements(svg, "rect");
+    const auto frame = std::find_if(rects.begin(), rects.end(), [](const auto& r) {
+      return r.count("class") && r.at("class") == "sheet-frame";
+    });
+    ASSERT_NE(frame, rects.end());
+    EXPECT_EQ(Number(*frame, "width"), c.width);
+    EXPECT_EQ(Number(*frame, "height"), c.height);
+    EXPECT_EQ(Number(*frame, "x"), -c.width / 2);
+    EXPECT_EQ(Number(*frame, "y"), -c.height / 2);
+  }
+  // The axes turn with the axis angle: the x axis of hk 90 points up.
+  const std::string svg = RenderSvg(Interpret({u"hk 90"}, {}));
+  const auto paths = Elements(svg, "path");
+  const auto axes = std::find_if(paths.begin(), paths.end(), [](const auto& p) {
+    return p.count("class") && p.at("class") == "axes";
+  });
+  ASSERT_NE(axes, paths.end());
+  const std::vector<double> n = PathNumbers(axes->at("d"));
+  ASSERT_EQ(n.size(), 6u);
+  EXPECT_NEAR(n[0], 0, 1e-9);
+  EXPECT_LT(n[1], 0);  // up in SVG
+  EXPECT_LT(n[4], 0);  // the y axis points left
+}
+
+// Every kind of entity gives its element; nothing unfinished is written.
+TEST(HostsimSvg, EveryEntityKindIsDrawn) {
+  std::vector<std::u16string> input, output;
+  std::string bytes;
+  const std::string dir = std::string(K418_FIXTURES) + "/hostsim/";
+  ASSERT_TRUE(ReadExchangeFile(dir + "every_command_input.txt", input, bytes));
+  ASSERT_TRUE(ReadExchangeFile(dir + "every_command_output.txt", output, bytes));
+  const std::string svg = RenderSvg(Interpret(input, output));
+  EXPECT_EQ(svg.find("nan"), std::string::npos);
+  EXPECT_EQ(svg.find("inf"), std::string::npos);
+  // Per file: a line and a dimension line; ten texts, a dimension's and a block's name.
+  EXPECT_EQ(Elements(svg, "line").size(), 4u);
+  EXPECT_EQ(Elements(svg, "text").size(), 24u);
+  EXPECT_EQ(Elements(svg, "polygon").size(), 4u);
+  EXPECT_EQ(Elements(svg, "circle").size(), 4u);  // two circles, two points
+  for (const char* cls :
+       {"polyline", "arc", "mark", "solid", "solid-c", "solid-e", "solid-o", "solid-g"}) {
+    size_t n = 0;
+    for (const auto& p : Elements(svg, "path")) n += p.count("class") && p.at("class") == cls;
+    EXPECT_EQ(n, 2u) << cls;
+  }
+  EXPECT_NE(svg.find(" &lt;&quot;quoted&quot;&gt; &amp; more</text>"), std::string::npos);
+  EXPECT_NE(svg.find("<desc>k418 output check</desc>"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace hostsim
