@@ -1,0 +1,218 @@
+// Attribute commands: each sends its line only when the value changed since the
+// last one sent, or when its force flag is set.
+#include <string>
+#include <string_view>
+
+#include "exchange/JwwGaibu.h"
+#include "util/MyFunc.h"
+
+namespace JwwGaibu {
+
+namespace {
+
+const std::u16string_view kDefaultFont = u"<ＭＳ ゴシック>";
+
+// Key followed by the value as unsigned 32-bit hexadecimal, capital letters,
+// no leading zeros.
+std::u16string HexLine(std::u16string_view key, int32_t value) {
+  char16_t digits[8];
+  int n = 0;
+  uint32_t v = static_cast<uint32_t>(value);
+  do {
+    digits[n++] = u"0123456789ABCDEF"[v & 0xF];
+    v >>= 4;
+  } while (v != 0);
+  std::u16string line;
+  line.reserve(key.size() + static_cast<size_t>(n));
+  line.append(key);
+  while (n > 0) line.push_back(digits[--n]);
+  return line;
+}
+
+std::u16string IntLine(std::u16string_view key, int32_t value) {
+  std::u16string line;
+  line.reserve(key.size() + 11);
+  line.append(key);
+  MyFunc::AppendIntText(line, value);
+  return line;
+}
+
+}  // namespace
+
+int32_t TJGdata::ConvCol(int32_t c) {
+  if (c <= 0) return CurCol;
+  if (c <= 9) return c;
+  // Wraps like 32-bit arithmetic instead of overflowing near the maximum.
+  return static_cast<int32_t>(static_cast<uint32_t>(c) + 91u);
+}
+
+int32_t TJGdata::ConvLtp(int32_t t) {
+  if (t <= 0) return CurLtp;
+  if (t <= 9) return t;
+  if (t <= 18) return t + 1;
+  return static_cast<int32_t>(static_cast<uint32_t>(t) + 12u);
+}
+
+void TJGdata::S_Init() {
+  w_FlgLGrp = w_FlgLay = w_FlgCol = w_FlgLtp = w_FlgWid = true;
+  w_FlgMjs = w_FlgMbs = w_FlgFont = w_FlgPCol = w_FlgSCol = true;
+  w_LGrp = 0;
+  w_Lay = 0;
+  w_Col = 1;
+  w_Ltp = 1;
+  w_Wid = 0;
+  w_Mjs = 1;
+  w_MjsW = 2.0;
+  w_MjsH = 2.0;
+  w_MjsD = 0.0;
+  w_MjsC = 1;
+  w_Mbs = 0;
+  w_Font.assign(kDefaultFont);
+  w_PtCol = 1;
+  w_SlCol = 0;
+}
+
+void TJGdata::S_LGrp(int32_t lgrp) {
+  if (!w_FlgLGrp && lgrp == w_LGrp) return;
+  SendMem(HexLine(u"lg", lgrp));
+  w_LGrp = lgrp;
+  w_FlgLGrp = false;
+  // The host expects the layer again after a new group.
+  w_FlgLay = true;
+}
+
+void TJGdata::S_Lay(int32_t lay) {
+  if (!w_FlgLay && lay == w_Lay) return;
+  SendMem(HexLine(u"ly", lay));
+  w_Lay = lay;
+  w_FlgLay = false;
+}
+
+void TJGdata::S_Col(int32_t col, int32_t mode) {
+  if (mode == 1) col = ConvCol(col);
+  if (!w_FlgCol && col == w_Col) return;
+  SendMem(IntLine(u"lc", col));
+  w_Col = col;
+  w_FlgCol = false;
+  w_FlgSCol = false;
+}
+
+void TJGdata::S_Ltp(int32_t ltp, int32_t mode) {
+  if (mode == 1) ltp = ConvLtp(ltp);
+  if (!w_FlgLtp && ltp == w_Ltp) return;
+  SendMem(IntLine(u"lt", ltp));
+  w_Ltp = ltp;
+  w_FlgLtp = false;
+}
+
+void TJGdata::S_Wid(int32_t wid) {
+  if (!WidF) return;
+  if (wid == -1) wid = CurWid;
+  if (wid < 0 || wid > 30000) wid = 0;
+  if (!w_FlgWid && wid == w_Wid) return;
+  SendMem(IntLine(u"lw", wid));
+  w_Wid = wid;
+  w_FlgWid = false;
+}
+
+void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode) {
+  if (mode == 1) col = ConvCol(col);
+  if (mjs < 0 || mjs > 10) {
+    mjs = CurMjs;
+    if (mjs == 0) {
+      mw = CurMjsW;
+      mh = CurMjsH;
+      md = CurMjsD;
+      col = CurMjsC;
+    }
+  }
+  const bool sizeChanged =
+      mjs == 0 && (mw != w_MjsW || mh != w_MjsH || md != w_MjsD || col != w_MjsC);
+  if (!w_FlgMjs && mjs == w_Mjs && !sizeChanged) return;
+  if (mjs == 0) {
+    std::u16string line;
+    line.reserve(64);
+    line.append(u"cn0 ");
+    MyFunc::AppendFloatText(line, mw);
+    line.push_back(u' ');
+    MyFunc::AppendFloatText(line, mh);
+    line.push_back(u' ');
+    MyFunc::AppendFloatText(line, md);
+    line.push_back(u' ');
+    MyFunc::AppendIntText(line, col);
+    SendMem(std::move(line));
+    w_MjsW = mw;
+    w_MjsH = mh;
+    w_MjsD = md;
+    w_MjsC = col;
+  } else {
+    SendMem(IntLine(u"cn", mjs));
+  }
+  w_Mjs = mjs;
+  w_FlgMjs = false;
+}
+
+void TJGdata::S_Mbs(int32_t mbs) {
+  if (mbs < 0 || mbs > 8) mbs = 0;
+  if (!w_FlgMbs && mbs == w_Mbs) return;
+  SendMem(IntLine(u"cc", mbs));
+  w_Mbs = mbs;
+  w_FlgMbs = false;
+}
+
+void TJGdata::S_Font(std::u16string_view fnt) {
+  if (fnt.empty() || fnt == u"<>") fnt = CurFont;
+  if (!w_FlgFont && fnt == w_Font) return;
+  std::u16string line;
+  line.reserve(3 + fnt.size());
+  line.append(u"cn\"$");
+  line.append(fnt);
+  // `fnt` may view a buffer line; use it before the buffer grows.
+  w_Font.assign(fnt);
+  w_FlgFont = false;
+  SendMem(std::move(line));
+}
+
+void TJGdata::S_PCol(int32_t col, int32_t mode) {
+  if (mode == 1) col = ConvCol(col);
+  if (!w_FlgPCol && col == w_PtCol) return;
+  SendMem(IntLine(u"pn", col));
+  w_PtCol = col;
+  w_FlgPCol = false;
+}
+
+void TJGdata::S_SCol(int32_t col) {
+  if (col < 0 || col > 16777215) col = 0;
+  if (!w_FlgCol && w_Col == 10 && !w_FlgSCol && col == w_SlCol) return;
+  SendMem(IntLine(u"lc10 ", col));
+  w_SlCol = col;
+  w_FlgSCol = false;
+  w_Col = 10;
+  w_FlgCol = false;
+}
+
+void TJGdata::S_SColRGB(int32_t r, int32_t g, int32_t b) {
+  if (r < 0 || r > 255) r = 0;
+  if (g < 0 || g > 255) g = 0;
+  if (b < 0 || b > 255) b = 0;
+  S_SCol(r + 256 * g + 65536 * b);
+}
+
+void TJGdata::S_Attr(bool at1, bool at2, bool at3, bool at4, bool at5) {
+  if (at1) SendMem(std::u16string(u"z1"));
+  if (at2) SendMem(std::u16string(u"z2"));
+  if (at3) SendMem(std::u16string(u"z3"));
+  // "z4" only goes out while "z5" is clear.
+  if (at4 && !at5) SendMem(std::u16string(u"z4"));
+  if (at5) SendMem(std::u16string(u"z5"));
+}
+
+void TJGdata::S_Attr(int32_t att) {
+  S_Attr((att & 1) != 0, (att & 2) != 0, (att & 4) != 0, (att & 8) != 0, (att & 16) != 0);
+}
+
+void TJGdata::S_Attr(int32_t at1, int32_t at2, int32_t at3, int32_t at4, int32_t at5) {
+  S_Attr(at1 != 0, at2 != 0, at3 != 0, at4 != 0, at5 != 0);
+}
+
+}  // namespace JwwGaibu

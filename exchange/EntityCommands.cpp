@@ -1,0 +1,228 @@
+// Entity commands: lines, points, marks, circles, arcs, texts, dimensions,
+// solids and polylines. Each appends its line(s) or, for a degenerate entity,
+// nothing; none writes attribute lines.
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "exchange/JwwGaibu.h"
+#include "util/MyFunc.h"
+
+namespace JwwGaibu {
+
+namespace {
+
+constexpr double kTol = 1e-10;
+
+// Both coordinate differences below the tolerance.
+bool Coincide(double xa, double ya, double xb, double yb) {
+  return std::fabs(xa - xb) < kTol && std::fabs(ya - yb) < kTol;
+}
+
+// Key (possibly empty) followed by the values separated by single blanks.
+std::u16string ValueLine(std::u16string_view key, std::initializer_list<double> values) {
+  std::u16string line;
+  line.reserve(key.size() + values.size() * 18);
+  line.append(key);
+  bool first = true;
+  for (const double v : values) {
+    if (!first) line.push_back(u' ');
+    first = false;
+    MyFunc::AppendFloatText(line, v);
+  }
+  return line;
+}
+
+// A text is blank when nothing is left after removing U+3000, U+0020 and
+// every character below U+0020.
+bool IsBlankText(std::u16string_view m) {
+  for (const char16_t c : m) {
+    if (c > u' ' && c != u'\u3000') return false;
+  }
+  return true;
+}
+
+std::u16string_view TextKey(int32_t no) {
+  static constexpr std::u16string_view kKeys[10] = {u"ch ", u"cv ", u"cs ", u"cr ", u"co ",
+                                                    u"cp ", u"ct ", u"ck ", u"cz ", u"c2 "};
+  return (no >= 0 && no <= 9) ? kKeys[no] : kKeys[0];
+}
+
+// The command line of a text: key with its blank, point, vector, then a blank
+// and a double quote.
+std::u16string TextLine(std::u16string_view key, double x1, double y1, double x2, double y2) {
+  std::u16string line = ValueLine(key, {x1, y1, x2, y2});
+  line.append(u" \"");
+  return line;
+}
+
+}  // namespace
+
+void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
+  if (Coincide(x1, y1, x2, y2)) return;
+  SendMem(ValueLine(u"", {x1, y1, x2, y2}));
+}
+
+void TJGdata::S_Ten(double x, double y) {
+  SendMem(ValueLine(u"pt ", {x, y}));
+}
+
+void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod) {
+  if (cod < -7 || cod > 11) cod = -3;
+  if (std::fabs(bai) <= kTol) bai = 1;
+  std::u16string line = ValueLine(u"pt ", {x, y, bai, ang});
+  line.push_back(u' ');
+  MyFunc::AppendIntText(line, cod);
+  SendMem(std::move(line));
+}
+
+void TJGdata::S_Circle(double x, double y, double r) {
+  if (r <= kTol) return;
+  SendMem(ValueLine(u"ci ", {x, y, r}));
+}
+
+void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h, double ka) {
+  if (r <= kTol || std::fabs(h) <= kTol) return;
+  SendMem(ValueLine(u"ci ", {x, y, r, sa, ea, h, ka}));
+}
+
+void TJGdata::S_Text(int32_t no, double x1, double y1, double x2, double y2,
+                     std::u16string_view m) {
+  if (std::fabs(x2) <= kTol && std::fabs(y2) <= kTol) return;
+  if (IsBlankText(m)) return;
+  std::u16string text(m);  // `m` may view a buffer line that the next append moves
+  SendMem(TextLine(TextKey(no), x1, y1, x2, y2));
+  SendMem(std::move(text));
+}
+
+void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
+                    double tx2, double ty2, std::u16string_view m) {
+  if (Coincide(lx1, ly1, lx2, ly2)) return;
+  if (std::fabs(tx2) <= kTol && std::fabs(ty2) <= kTol) return;
+  std::u16string text;
+  if (IsBlankText(m)) {
+    // The measured length, brought to a multiple of 1e-10 in extended precision.
+    const long double d = MyFunc::PointDistance(lx1, ly1, lx2, ly2);
+    const long double steps = std::trunc(d / 1e-10L + 0.5L);
+    MyFunc::AppendFloatText(text, static_cast<double>(steps * 1e-10L));
+  } else {
+    text.assign(m);
+  }
+  SendMem(std::u16string(u"msg"));
+  SendMem(ValueLine(u"", {lx1, ly1, lx2, ly2}));
+  SendMem(TextLine(u"cs ", tx1, ty1, tx2, ty2));
+  SendMem(std::move(text));
+}
+
+void TJGdata::S_Solid2(double x1, double y1, double x2, double y2) {
+  if (Coincide(x1, y1, x2, y2)) return;
+  SendMem(ValueLine(u"sl ", {x1, y1, x2, y2}));
+}
+
+void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3) {
+  if (Coincide(x1, y1, x2, y2) || Coincide(x2, y2, x3, y3) || Coincide(x3, y3, x1, y1)) return;
+  SendMem(ValueLine(u"sl ", {x1, y1, x2, y2, x3, y3}));
+}
+
+void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+                       double y4) {
+  // The first coinciding pair decides; a solid with one corner twice becomes a triangle.
+  if (Coincide(x1, y1, x2, y2)) {
+    S_Solid3(x1, y1, x3, y3, x4, y4);
+  } else if (Coincide(x3, y3, x1, y1)) {
+    return;
+  } else if (Coincide(x4, y4, x1, y1)) {
+    S_Solid3(x1, y1, x2, y2, x3, y3);
+  } else if (Coincide(x3, y3, x2, y2)) {
+    S_Solid3(x1, y1, x2, y2, x4, y4);
+  } else if (Coincide(x4, y4, x2, y2)) {
+    return;
+  } else if (Coincide(x4, y4, x3, y3)) {
+    S_Solid3(x1, y1, x2, y2, x3, y3);
+  } else {
+    SendMem(ValueLine(u"sl ", {x1, y1, x2, y2, x3, y3, x4, y4}));
+  }
+}
+
+namespace {
+
+std::u16string CodedSolidLine(std::u16string_view key, double x, double y, double r, double h,
+                              double ka, double sa, double da, int32_t cod) {
+  std::u16string line = ValueLine(key, {x, y, r, h, ka, sa, da});
+  line.push_back(u' ');
+  MyFunc::AppendIntText(line, cod);
+  return line;
+}
+
+// Refuses no radius, no flatness, and an inner radius not inside the outer one.
+bool RingSolidOk(double r, double h, double ri) {
+  return r > kTol && ri > kTol && ri < r - kTol && std::fabs(h) > kTol;
+}
+
+}  // namespace
+
+void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double sa, double da,
+                       int32_t cod) {
+  if (r <= kTol || std::fabs(h) <= kTol) return;
+  if (cod != 0 && cod != 5 && cod != 100 && cod != -1) return;
+  SendMem(CodedSolidLine(u"sc ", x, y, r, h, ka, sa, da, cod));
+}
+
+void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
+                       int32_t cod) {
+  if (r <= kTol || std::fabs(h) <= kTol) return;
+  if (cod != 0 && cod != 100) return;
+  SendMem(CodedSolidLine(u"se ", x, y, r, h, ka, sa, da, cod));
+}
+
+void TJGdata::S_SolidO(double x, double y, double r, double h, double ka, double sa, double da,
+                       double ri) {
+  if (!RingSolidOk(r, h, ri)) return;
+  SendMem(ValueLine(u"so ", {x, y, r, h, ka, sa, da, ri}));
+}
+
+void TJGdata::S_SolidG(double x, double y, double r, double h, double ka, double sa, double da,
+                       double ri) {
+  if (!RingSolidOk(r, h, ri)) return;
+  SendMem(ValueLine(u"sg ", {x, y, r, h, ka, sa, da, ri}));
+}
+
+void TJGdata::S_PLineStart() {
+  SendMem(std::u16string(u"pl"));
+}
+
+void TJGdata::S_PLineEnd() {
+  SendMem(std::u16string(u"#"));
+}
+
+void TJGdata::S_PLineSet(double px1, double py1, double px2, double py2) {
+  ++t_PLineN;
+  t_PLine.resize(static_cast<size_t>(t_PLineN));
+  t_PLine.back() = TJwwPLine{px1, py1, px2, py2};
+}
+
+void TJGdata::S_PLine() {
+  // The count is a public field: never read past the array.
+  const size_t n = t_PLineN <= 0 ? 0 : std::min(static_cast<size_t>(t_PLineN), t_PLine.size());
+  if (n == 0) return;
+  if (n == 1) {
+    const TJwwPLine& p = t_PLine[0];
+    S_Line(p.x1, p.y1, p.x2, p.y2);
+    return;
+  }
+  S_PLineStart();
+  for (size_t i = 0; i < n; ++i) {
+    const TJwwPLine& p = t_PLine[i];
+    S_Line(p.x1, p.y1, p.x2, p.y2);
+  }
+  S_PLineEnd();
+}
+
+void TJGdata::S_PLineReset() {
+  t_PLineN = 0;
+  std::vector<TJwwPLine>().swap(t_PLine);
+}
+
+}  // namespace JwwGaibu

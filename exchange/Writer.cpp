@@ -1,0 +1,114 @@
+// Output buffer of command lines and its writing to the exchange file.
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "exchange/JwwGaibu.h"
+#include "platform/Platform.h"
+#include "util/MyFunc.h"
+
+namespace JwwGaibu {
+
+namespace {
+
+// Lines are collected into chunks of about this many code units before they
+// are encoded, so that the converter runs a few times per megabyte, not per line.
+constexpr size_t kChunkUnits = 1 << 16;
+
+// Copies a buffer line into the chunk. CR, LF and NUL would split the line in
+// the file (or end the text for the host), so each becomes a blank.
+void AppendFileLine(std::u16string& chunk, std::u16string_view line) {
+  const size_t start = chunk.size();
+  chunk.append(line);
+  for (size_t i = start; i < chunk.size(); ++i) {
+    const char16_t c = chunk[i];
+    if (c == u'\r' || c == u'\n' || c == u'\0') chunk[i] = u' ';
+  }
+  chunk.append(u"\r\n");
+}
+
+void Encode(std::string& out, std::u16string_view text, bool utf8) {
+  if (utf8) {
+    platform::AppendToUtf8(out, text);
+  } else {
+    platform::AppendToCodePage(out, text);
+  }
+}
+
+}  // namespace
+
+void TJGdata::SendMem(std::u16string_view s) {
+  // Copy first: `s` may point into t_Mem, which the growth may move.
+  std::u16string line(s);
+  GrowAppend(t_Mem, t_MemN) = std::move(line);
+}
+
+void TJGdata::SendMem(std::u16string&& s) {
+  std::u16string line(std::move(s));
+  GrowAppend(t_Mem, t_MemN) = std::move(line);
+}
+
+void TJGdata::StopJwwGaibu() {
+  t_MemN = 0;
+  std::vector<std::u16string>().swap(t_Mem);
+}
+
+bool TJGdata::SaveTempFile(const std::u16string& fn) {
+  bool written = false;
+  try {
+    const bool utf8 = MojiCode || platform::ActiveCodePage() == 65001;
+    std::string bytes;
+    if (utf8) bytes.append("\xEF\xBB\xBF");
+    // The count is a public field: never read past the array.
+    const size_t n = t_MemN <= 0 ? 0 : std::min(static_cast<size_t>(t_MemN), t_Mem.size());
+    if (n == 0) {
+      bytes.append("hq\r\n");
+    } else {
+      size_t units = 0;
+      for (size_t i = 0; i < n; ++i) units += t_Mem[i].size() + 2;
+      bytes.reserve(bytes.size() + units + units / 4);
+      std::u16string chunk;
+      chunk.reserve(kChunkUnits + 256);
+      for (size_t i = 0; i < n; ++i) {
+        AppendFileLine(chunk, t_Mem[i]);
+        if (chunk.size() >= kChunkUnits) {
+          Encode(bytes, chunk, utf8);
+          chunk.clear();
+        }
+      }
+      Encode(bytes, chunk, utf8);
+    }
+    written = platform::WriteFile(fn, bytes);
+  } catch (...) {
+    written = false;
+  }
+  if (!written) {
+    // Leave no partly written or stale file behind.
+    try {
+      if (MyFunc::FileExistsSafe(fn)) MyFunc::DeleteFileSafe(fn);
+    } catch (...) {
+    }
+  }
+  return written;
+}
+
+void TJGdata::S_Comment(std::u16string_view s) {
+  std::u16string line;
+  line.reserve(2 + s.size());
+  line.append(u"h#");
+  line.append(s);
+  SendMem(std::move(line));
+}
+
+void TJGdata::S_Area() {
+  std::u16string line;
+  line.reserve(64);
+  line.append(u"hn");
+  for (const double v : {AreaX1, AreaY1, AreaX2, AreaY2}) {
+    line.push_back(u' ');
+    MyFunc::AppendFloatText(line, v);
+  }
+  SendMem(std::move(line));
+}
+
+}  // namespace JwwGaibu

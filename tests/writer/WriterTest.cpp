@@ -1,0 +1,297 @@
+// The output buffer, the header commands and writing the exchange file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "WriterSupport.h"
+#include "platform/Platform.h"
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+namespace {
+
+using JwwGaibu::TJGdata;
+using writer_test::Exists;
+using writer_test::Lines;
+using writer_test::ReadBytes;
+using writer_test::RunCases;
+using writer_test::TempDir;
+
+const std::string kBom = "\xEF\xBB\xBF";
+
+std::string Fixture(const char* name) {
+  return ReadBytes(std::filesystem::path(K418_FIXTURES) / "writer" / name);
+}
+
+bool CodePageIsUtf8() {
+  return platform::ActiveCodePage() == 65001;
+}
+
+TEST(OutputBuffer, GrowsInBlocksOfThousand) {
+  TJGdata g;
+  EXPECT_EQ(g.t_MemN, 0);
+  EXPECT_EQ(g.t_Mem.size(), 0u);
+  std::u16string line = u"line";
+  g.SendMem(line);
+  EXPECT_EQ(line, u"line");  // copied, not taken
+  EXPECT_EQ(g.t_Mem.size(), 1000u);
+  for (int i = 2; i <= 1000; ++i) g.SendMem(std::u16string(u"x"));
+  EXPECT_EQ(g.t_MemN, 1000);
+  EXPECT_EQ(g.t_Mem.size(), 1000u);
+  g.SendMem(std::u16string(u"last"));
+  EXPECT_EQ(g.t_MemN, 1001);
+  EXPECT_EQ(g.t_Mem.size(), 2000u);
+  EXPECT_EQ(g.t_Mem[0], u"line");
+  EXPECT_EQ(g.t_Mem[1000], u"last");
+  EXPECT_TRUE(g.t_Mem[1001].empty());
+
+  g.StopJwwGaibu();
+  EXPECT_EQ(g.t_MemN, 0);
+  EXPECT_EQ(g.t_Mem.size(), 0u);
+  g.SendMem(std::u16string(u"again"));
+  EXPECT_EQ(g.t_Mem.size(), 1000u);
+  EXPECT_EQ(Lines(g), std::vector<std::string>{"again"});
+}
+
+TEST(OutputBuffer, CommentAndArea) {
+  RunCases({
+      {"empty comment", [](TJGdata& g) { g.S_Comment(u""); }, {"h#"}},
+      {"comment as given",
+       [](TJGdata& g) {
+         g.S_Comment(u"abc");
+         g.S_Comment(u"  矩形 \" ");
+       },
+       {"h#abc", "h#  矩形 \" "}},
+      {"no area line read", [](TJGdata& g) { g.S_Area(); }, {"hn 0 0 0 0"}},
+      {"area",
+       [](TJGdata& g) {
+         g.AreaX2 = 420;
+         g.AreaY2 = 297;
+         g.S_Area();
+         g.AreaX1 = -1.5;
+         g.AreaY1 = 1e-5;
+         g.AreaX2 = 1e15;
+         g.AreaY2 = 0.1 + 0.2;
+         g.S_Area();
+       },
+       {"hn 0 0 420 297", "hn -1.5 1E-5 1E15 0.3"}},
+  });
+}
+
+TEST(SaveTempFile, EmptyBufferWritesHq) {
+  TempDir dir;
+  const std::u16string fn = dir.File("JWC_TEMP.TXT");
+  TJGdata g;
+  ASSERT_TRUE(g.SaveTempFile(fn));
+  EXPECT_EQ(ReadBytes(fn), CodePageIsUtf8() ? kBom + "hq\r\n" : "hq\r\n");
+
+  g.MojiCode = true;
+  ASSERT_TRUE(g.SaveTempFile(fn));
+  EXPECT_EQ(ReadBytes(fn), kBom + "hq\r\n");
+
+  // Stopped with nothing appended since: "hq" again.
+  g.SendMem(std::u16string(u"0 0 1 1"));
+  g.StopJwwGaibu();
+  ASSERT_TRUE(g.SaveTempFile(fn));
+  EXPECT_EQ(ReadBytes(fn), kBom + "hq\r\n");
+}
+
+// A run that touches every family, with Japanese text.
+void MixedSequence(TJGdata& g) {
+  g.S_Init();
+  g.S_Comment(u"矩形 k418");
+  g.AreaX2 = 420;
+  g.AreaY2 = 297;
+  g.S_Area();
+  g.S_LGrp(1);
+  g.S_Lay(10);
+  g.S_Col(2, 0);
+  g.S_Ltp(1, 0);
+  g.S_Line(0, 0, 100, 50.5);
+  g.S_Col(2, 0);
+  g.S_Circle(10, 20, 5);
+  g.S_Mjs(0, 2.5, 2.5, 0, 1, 0);
+  g.S_Font(u"<ＭＳ 明朝>");
+  g.S_Text(0, 0, 0, 10, 0, u"日本語テキスト");
+  g.S_Dim(0, 0, 3, 4, 0, -5, 1, 0, u"");
+  g.S_SColRGB(255, 0, 0);
+  g.S_Solid3(0, 0, 10, 0, 10, 10);
+  g.S_PLineSet(0, 0, 10, 0);
+  g.S_PLineSet(10, 0, 10, 5);
+  g.S_PLine();
+  g.S_Attr(9);
+}
+
+TEST(SaveTempFile, MixedSequenceInTheCodePage) {
+  const int cp = platform::ActiveCodePage();
+  if (cp != 932 && cp != 65001) GTEST_SKIP() << "fixture is for code page 932";
+  TempDir dir;
+  const std::u16string fn = dir.File("JWC_TEMP.TXT");
+  TJGdata g;
+  MixedSequence(g);
+  const std::vector<std::string> before = Lines(g);
+  ASSERT_TRUE(g.SaveTempFile(fn));
+  EXPECT_EQ(ReadBytes(fn), Fixture(cp == 932 ? "mixed_cp932.txt" : "mixed_utf8.txt"));
+  EXPECT_EQ(Lines(g), before);
+}
+
+TEST(SaveTempFile, MixedSequenceInUtf8) {
+  TempDir dir;
+  const std::u16string fn = dir.File("JWC_TEMP.TXT");
+  TJGdata g;
+  g.MojiCode = true;
+  MixedSequence(g);
+  ASSERT_TRUE(g.SaveTempFile(fn));
+  const std::string expected = Fixture("mixed_utf8.txt");
+  EXPECT_EQ(ReadBytes(fn), expected);
+  // The buffer stays: a second call writes the same file again.
+  ASSERT_TRUE(g.SaveTempFile(fn));
+  EXPECT_EQ(ReadBytes(fn), expected);
+}
+
+TEST(SaveTempFile, ReplacesALongerFile) {
+  TempDir dir;
+  const std::u16string fn = dir.File("JWC_TEMP.TXT");
+  {
+    std::ofstream out(std::filesystem::path(fn), std::ios::binary);
+    out << std::string(10000, 'x');
+  }
+  TJGdata g;
+  g.MojiCode = true;
+  g.S_Line(0, 0, 1, 1);
+  ASSERT_TRUE(g.SaveTempFile(fn));
+  EXPECT_EQ(ReadBytes(fn), kBom + "0 0 1 1\r\n");
+}
+
+// Bytes of a line in the file, per encoding.
+struct FileLine {
+  std::string cp932, utf8;
+};
+
+std::string Join(const std::vector<FileLine>& lines, bool utf8) {
+  std::string out = utf8 ? kBom : "";
+  for (const FileLine& l : lines) out += (utf8 ? l.utf8 : l.cp932) + "\r\n";
+  return out;
+}
+
+TEST(SaveTempFile, LineBreaksAndNulInsideALineBecomeBlanks) {
+  using namespace std::string_literals;
+  TJGdata g;
+  g.S_Init();
+  g.S_Text(0, 0, 0, 1, 0, u"abc\r\nhq");
+  g.S_Text(0, 0, 0, 1, 0, u"x\n0 0 100 100");
+  g.S_Text(0, 0, 0, 1, 0, u"日本\r語");
+  g.S_Comment(u"a\0b"s);
+  g.S_Comment(u"end\r");
+  g.S_Font(u"<A\0B>"s);
+  g.S_Line(0, 0, 1, 0);
+  const std::vector<std::u16string> stored(g.t_Mem.begin(), g.t_Mem.begin() + g.t_MemN);
+  ASSERT_EQ(stored.size(), 10u);
+
+  const std::vector<FileLine> expected = {
+      {"ch 0 0 1 0 \"", "ch 0 0 1 0 \""},
+      {"abc  hq", "abc  hq"},
+      {"ch 0 0 1 0 \"", "ch 0 0 1 0 \""},
+      {"x 0 0 100 100", "x 0 0 100 100"},
+      {"ch 0 0 1 0 \"", "ch 0 0 1 0 \""},
+      {"\x93\xFA\x96\x7B \x8C\xEA", "\xE6\x97\xA5\xE6\x9C\xAC \xE8\xAA\x9E"},
+      {"h#a b", "h#a b"},
+      {"h#end ", "h#end "},
+      {"cn\"$<A B>", "cn\"$<A B>"},
+      {"0 0 1 0", "0 0 1 0"},
+  };
+  TempDir dir;
+  const std::u16string fn = dir.File("JWC_TEMP.TXT");
+  for (const bool utf8 : {false, true}) {
+    SCOPED_TRACE(utf8 ? "UTF-8" : "code page");
+    if (!utf8 && platform::ActiveCodePage() != 932) continue;
+    g.MojiCode = utf8;
+    ASSERT_TRUE(g.SaveTempFile(fn));
+    EXPECT_EQ(ReadBytes(fn), Join(expected, utf8));
+    // The buffer keeps what the caller passed.
+    EXPECT_EQ(std::vector<std::u16string>(g.t_Mem.begin(), g.t_Mem.begin() + g.t_MemN), stored);
+  }
+}
+
+TEST(SaveTempFile, LargeBufferInBothEncodings) {
+  TJGdata g;
+  std::vector<FileLine> expected;
+  for (int i = 0; i < 30000; ++i) {
+    std::u16string line = u"line ";
+    const std::string number = std::to_string(i);
+    line.append(number.begin(), number.end());
+    line.append(i % 7 == 0 ? u" 日本" : u"");
+    g.SendMem(std::move(line));
+    expected.push_back({"line " + number + (i % 7 == 0 ? " \x93\xFA\x96\x7B" : ""),
+                        "line " + number + (i % 7 == 0 ? " \xE6\x97\xA5\xE6\x9C\xAC" : "")});
+  }
+  TempDir dir;
+  const std::u16string fn = dir.File("JWC_TEMP.TXT");
+  for (const bool utf8 : {false, true}) {
+    SCOPED_TRACE(utf8 ? "UTF-8" : "code page");
+    if (!utf8 && platform::ActiveCodePage() != 932) continue;
+    g.MojiCode = utf8;
+    ASSERT_TRUE(g.SaveTempFile(fn));
+    EXPECT_TRUE(ReadBytes(fn) == Join(expected, utf8));
+  }
+}
+
+TEST(SaveTempFile, FailureReturnsAndLeavesNoFile) {
+  TempDir dir;
+  TJGdata g;
+  g.S_Line(0, 0, 1, 1);
+
+  const std::u16string missing = (dir.path() / "no such dir" / "JWC_TEMP.TXT").u16string();
+  EXPECT_FALSE(g.SaveTempFile(missing));
+  EXPECT_FALSE(Exists(missing));
+
+  // A directory where the file should be: not written, and not deleted.
+  const std::u16string asDir = dir.File("JWC_TEMP.TXT");
+  std::filesystem::create_directory(std::filesystem::path(asDir));
+  EXPECT_FALSE(g.SaveTempFile(asDir));
+  EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::path(asDir)));
+
+  EXPECT_EQ(Lines(g), std::vector<std::string>{"0 0 1 1"});
+}
+
+#ifndef _WIN32
+TEST(SaveTempFile, FullDiskReturnsFalse) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  TJGdata g;
+  g.S_Line(0, 0, 1, 1);
+  EXPECT_FALSE(g.SaveTempFile(u"/dev/full"));
+}
+
+TEST(SaveTempFile, ReadOnlyPlaces) {
+  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+  namespace fs = std::filesystem;
+  TJGdata g;
+  g.S_Line(0, 0, 1, 1);
+
+  TempDir dir;
+  const fs::path ro = dir.path() / "ro";
+  fs::create_directory(ro);
+  fs::permissions(ro, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  const std::u16string inRo = (ro / "JWC_TEMP.TXT").u16string();
+  EXPECT_FALSE(g.SaveTempFile(inRo));
+  EXPECT_FALSE(Exists(inRo));
+  fs::permissions(ro, fs::perms::owner_all, fs::perm_options::add);
+
+  // An old file that cannot be rewritten is deleted.
+  const std::u16string old = dir.File("JWC_TEMP.TXT");
+  {
+    std::ofstream out{fs::path(old), std::ios::binary};
+    out << "old";
+  }
+  fs::permissions(fs::path(old), fs::perms::owner_read);
+  EXPECT_FALSE(g.SaveTempFile(old));
+  EXPECT_FALSE(Exists(old));
+}
+#endif
+
+}  // namespace
