@@ -262,6 +262,7 @@ class TJGdata {
   // Output buffer and file.
   void SendMem(std::u16string_view s);
   void SendMem(std::u16string&& s);
+  void SendMem(const char16_t* s) { SendMem(std::u16string_view(s)); }
   void StopJwwGaibu();
   bool SaveTempFile(const std::u16string& fn);  // true when the file was written
   void S_Comment(std::u16string_view s);
@@ -369,6 +370,8 @@ class TJGdata {
   int32_t ColToRGB(int32_t col);
 
   // Resend routines of the echo.
+  void ResendEntry(const TJwwEntNo& e, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5,
+                   int32_t a6, int32_t a7, int32_t a8);
   void R_Line(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5);
   void R_LineCrv(int32_t i, int32_t look, int32_t& crv, int32_t a1, int32_t a2, int32_t a3,
                  int32_t a4, int32_t a5);

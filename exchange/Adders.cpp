@@ -1,0 +1,298 @@
+// In-memory entity adders: append an entity with the working attributes, as
+// the reader does for an entity line. Degenerate input adds nothing.
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "exchange/JwwGaibu.h"
+#include "util/MyFunc.h"
+
+namespace JwwGaibu {
+
+namespace {
+
+constexpr double kEps = 1e-10;
+
+bool Coincide(double x1, double y1, double x2, double y2) {
+  return std::fabs(x1 - x2) < kEps && std::fabs(y1 - y2) < kEps;
+}
+
+bool IsBlank(std::u16string_view s) {
+  return MyFunc::TextStripSpaces(s).empty();
+}
+
+// The length of a dimension line as its text: the distance brought to a
+// multiple of 1e-10 in extended precision.
+std::u16string MeasuredText(double x1, double y1, double x2, double y2) {
+  const long double d = MyFunc::PointDistance(x1, y1, x2, y2);
+  const long double v = std::trunc(d / 1e-10L + 0.5L) * 1e-10L;
+  return MyFunc::FloatToText(static_cast<double>(v));
+}
+
+}  // namespace
+
+// Text kind, sizes, colour, Mbs code and font of a new text from the working
+// attributes: a predefined kind takes the host's sizes and colour for it.
+#define K418_FILL_TEXT_ATTRS(t)               \
+  do {                                        \
+    (t).cc = w_Mbs;                           \
+    (t).cn = w_Mjs;                           \
+    if (w_Mjs >= 1 && w_Mjs <= 10) {          \
+      const TJwwMojisyu& k_ = Mojisyu[w_Mjs]; \
+      (t).mw = k_.mw;                         \
+      (t).mh = k_.mh;                         \
+      (t).md = k_.md;                         \
+      (t).att.Col = k_.mc;                    \
+    } else {                                  \
+      (t).mw = w_MjsW;                        \
+      (t).mh = w_MjsH;                        \
+      (t).md = w_MjsD;                        \
+      (t).att.Col = w_MjsC;                   \
+    }                                         \
+    (t).fo = w_Font;                          \
+  } while (false)
+
+void TJGdata::A_Line(double ax1, double ay1, double ax2, double ay2) {
+  if (Coincide(ax1, ay1, ax2, ay2)) return;
+  AddEntNo(kEntLine, EntLineN);
+  TJwwEntLine& e = GrowAppend(EntLine, EntLineN);
+  e = TJwwEntLine{};
+  GetWorkAttr(e.att);
+  e.CrvNo = 0;
+  e.x1 = ax1;
+  e.y1 = ay1;
+  e.x2 = ax2;
+  e.y2 = ay2;
+}
+
+void TJGdata::A_Circle(double ax, double ay, double ar) {
+  if (ar <= kEps) return;
+  AddEntNo(kEntCircle, EntCircN);
+  TJwwEntCircle& e = GrowAppend(EntCirc, EntCircN);
+  e = TJwwEntCircle{};
+  GetWorkAttr(e.att);
+  e.cx = ax;
+  e.cy = ay;
+  e.cr = ar;
+}
+
+void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea, double ah,
+                    double aka) {
+  if (ar <= kEps) return;
+  AddEntNo(kEntArc, EntArcN);
+  TJwwEntArc& e = GrowAppend(EntArc, EntArcN);
+  e = TJwwEntArc{};
+  GetWorkAttr(e.att);
+  e.cx = ax;
+  e.cy = ay;
+  e.cr = ar;
+  e.sa = asa;
+  e.ea = aea;
+  e.he = std::fabs(ah) <= kEps ? 1.0 : ah;
+  e.ka = aka;
+}
+
+void TJGdata::A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2,
+                     std::u16string_view am) {
+  if (std::fabs(ax2) <= kEps && std::fabs(ay2) <= kEps) return;
+  if (IsBlank(am)) return;
+  AddEntNo(kEntText, EntTextN);
+  TJwwEntText& e = GrowAppend(EntText, EntTextN);
+  e = TJwwEntText{};
+  GetWorkAttr(e.att);
+  e.no = (ano < 0 || ano > 9) ? 0 : ano;
+  K418_FILL_TEXT_ATTRS(e);
+  e.x1 = ax1;
+  e.y1 = ay1;
+  e.x2 = ax2;
+  e.y2 = ay2;
+  e.st.assign(am);
+}
+
+void TJGdata::A_Ten(double ax, double ay) {
+  AddEntNo(kEntPnt, EntPntN);
+  TJwwEntPnt& e = GrowAppend(EntPnt, EntPntN);
+  e = TJwwEntPnt{};
+  GetWorkAttr(e.att);
+  e.att.Col = w_PtCol;
+  e.px = ax;
+  e.py = ay;
+}
+
+void TJGdata::A_Mark(double ax, double ay, double abai, double aang, int32_t acod) {
+  AddEntNo(kEntMark, EntMarkN);
+  TJwwEntMark& e = GrowAppend(EntMark, EntMarkN);
+  e = TJwwEntMark{};
+  GetWorkAttr(e.att);
+  e.att.Col = w_PtCol;
+  e.px = ax;
+  e.py = ay;
+  e.bai = std::fabs(abai) <= kEps ? 1.0 : abai;
+  e.ang = aang;
+  e.cod = (acod < -7 || acod > 11) ? -3 : acod;
+}
+
+void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
+                    double tx2, double ty2, std::u16string_view m) {
+  if (Coincide(lx1, ly1, lx2, ly2)) return;
+  if (std::fabs(tx2) <= kEps && std::fabs(ty2) <= kEps) return;
+  std::u16string text = IsBlank(m) ? MeasuredText(lx1, ly1, lx2, ly2) : std::u16string(m);
+  AddEntNo(kEntDim, EntDimN);
+  TJwwEntDim& e = GrowAppend(EntDim, EntDimN);
+  e = TJwwEntDim{};
+  GetWorkAttr(e.att);
+  GetWorkAttr(e.lin.att);
+  GetWorkAttr(e.txt.att);
+  e.lin.CrvNo = 0;
+  e.lin.x1 = lx1;
+  e.lin.y1 = ly1;
+  e.lin.x2 = lx2;
+  e.lin.y2 = ly2;
+  e.txt.no = 2;
+  K418_FILL_TEXT_ATTRS(e.txt);
+  e.txt.x1 = tx1;
+  e.txt.y1 = ty1;
+  e.txt.x2 = tx2;
+  e.txt.y2 = ty2;
+  e.txt.st = std::move(text);
+}
+
+#undef K418_FILL_TEXT_ATTRS
+
+void TJGdata::A_Solid2(double ax1, double ay1, double ax2, double ay2) {
+  if (Coincide(ax1, ay1, ax2, ay2)) return;
+  AddEntNo(kEntSld2, EntSld2N);
+  TJwwEntSld2& e = GrowAppend(EntSld2, EntSld2N);
+  e = TJwwEntSld2{};
+  GetWorkAttr(e.att);
+  e.Color = w_SlCol;
+  e.x1 = ax1;
+  e.y1 = ay1;
+  e.x2 = ax2;
+  e.y2 = ay2;
+}
+
+void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3) {
+  if (Coincide(ax1, ay1, ax2, ay2) || Coincide(ax2, ay2, ax3, ay3) ||
+      Coincide(ax3, ay3, ax1, ay1)) {
+    return;
+  }
+  AddEntNo(kEntSld3, EntSld3N);
+  TJwwEntSld3& e = GrowAppend(EntSld3, EntSld3N);
+  e = TJwwEntSld3{};
+  GetWorkAttr(e.att);
+  e.Color = w_SlCol;
+  e.x1 = ax1;
+  e.y1 = ay1;
+  e.x2 = ax2;
+  e.y2 = ay2;
+  e.x3 = ax3;
+  e.y3 = ay3;
+}
+
+void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3,
+                       double ax4, double ay4) {
+  if (Coincide(ax1, ay1, ax2, ay2)) return A_Solid3(ax1, ay1, ax3, ay3, ax4, ay4);
+  if (Coincide(ax3, ay3, ax1, ay1)) return;
+  if (Coincide(ax4, ay4, ax1, ay1)) return A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
+  if (Coincide(ax3, ay3, ax2, ay2)) return A_Solid3(ax1, ay1, ax2, ay2, ax4, ay4);
+  if (Coincide(ax4, ay4, ax2, ay2)) return;
+  if (Coincide(ax4, ay4, ax3, ay3)) return A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
+  AddEntNo(kEntSld4, EntSld4N);
+  TJwwEntSld4& e = GrowAppend(EntSld4, EntSld4N);
+  e = TJwwEntSld4{};
+  GetWorkAttr(e.att);
+  e.Color = w_SlCol;
+  e.x1 = ax1;
+  e.y1 = ay1;
+  e.x2 = ax2;
+  e.y2 = ay2;
+  e.x3 = ax3;
+  e.y3 = ay3;
+  e.x4 = ax4;
+  e.y4 = ay4;
+}
+
+namespace {
+
+bool RejectRound(double ar, double ah) {
+  return ar <= kEps || std::fabs(ah) <= kEps;
+}
+
+bool RejectRing(double ar, double ah, double ari) {
+  return ar <= kEps || ari <= kEps || ari >= ar - kEps || std::fabs(ah) <= kEps;
+}
+
+void FillRound(TJwwEntSldC& e, double ax, double ay, double ar, double ah, double aka, double asa,
+               double ada, int32_t acod) {
+  e.cx = ax;
+  e.cy = ay;
+  e.cr = ar;
+  e.he = ah;
+  e.ka = aka;
+  e.sa = asa;
+  e.da = ada;
+  e.fl = acod;
+}
+
+void FillRing(TJwwEntSldD& e, double ax, double ay, double ar, double ah, double aka, double asa,
+              double ada, double ari) {
+  e.cx = ax;
+  e.cy = ay;
+  e.cr = ar;
+  e.he = ah;
+  e.ka = aka;
+  e.sa = asa;
+  e.da = ada;
+  e.ri = ari;
+}
+
+}  // namespace
+
+void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa,
+                       double ada, int32_t acod) {
+  if (RejectRound(ar, ah)) return;
+  if (acod != 0 && acod != 5 && acod != 100 && acod != -1) return;
+  AddEntNo(kEntSldC, EntSldCN);
+  TJwwEntSldC& e = GrowAppend(EntSldC, EntSldCN);
+  e = TJwwEntSldC{};
+  GetWorkAttr(e.att);
+  e.Color = w_SlCol;
+  FillRound(e, ax, ay, ar, ah, aka, asa, ada, acod);
+}
+
+void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa,
+                       double ada, int32_t acod) {
+  if (RejectRound(ar, ah)) return;
+  if (acod != 0 && acod != 100) return;
+  AddEntNo(kEntSldE, EntSldEN);
+  TJwwEntSldC& e = GrowAppend(EntSldE, EntSldEN);
+  e = TJwwEntSldC{};
+  GetWorkAttr(e.att);
+  e.Color = w_SlCol;
+  FillRound(e, ax, ay, ar, ah, aka, asa, ada, acod);
+}
+
+void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa,
+                       double ada, double ari) {
+  if (RejectRing(ar, ah, ari)) return;
+  AddEntNo(kEntSldO, EntSldON);
+  TJwwEntSldD& e = GrowAppend(EntSldO, EntSldON);
+  e = TJwwEntSldD{};
+  GetWorkAttr(e.att);
+  e.Color = w_SlCol;
+  FillRing(e, ax, ay, ar, ah, aka, asa, ada, ari);
+}
+
+void TJGdata::A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa,
+                       double ada, double ari) {
+  if (RejectRing(ar, ah, ari)) return;
+  AddEntNo(kEntSldG, EntSldGN);
+  TJwwEntSldD& e = GrowAppend(EntSldG, EntSldGN);
+  e = TJwwEntSldD{};
+  GetWorkAttr(e.att);
+  e.Color = w_SlCol;
+  FillRing(e, ax, ay, ar, ah, aka, asa, ada, ari);
+}
+
+}  // namespace JwwGaibu
