@@ -57,6 +57,9 @@ bool TJGdata::SaveTempFile(const std::u16string& fn) {
   bool written = false;
   try {
     const bool utf8 = MojiCode || platform::ActiveCodePage() == 65001;
+    // The file replaces the old one only once it is complete, so the host
+    // never finds a half-written command file.
+    platform::FileWriter file(fn);
     std::string bytes;
     if (utf8) bytes.append("\xEF\xBB\xBF");
     // The count is a public field: never read past the array.
@@ -64,9 +67,6 @@ bool TJGdata::SaveTempFile(const std::u16string& fn) {
     if (n == 0) {
       bytes.append("hq\r\n");
     } else {
-      size_t units = 0;
-      for (size_t i = 0; i < n; ++i) units += t_Mem[i].size() + 2;
-      bytes.reserve(bytes.size() + units + units / 4);
       std::u16string chunk;
       chunk.reserve(kChunkUnits + 256);
       for (size_t i = 0; i < n; ++i) {
@@ -74,16 +74,18 @@ bool TJGdata::SaveTempFile(const std::u16string& fn) {
         if (chunk.size() >= kChunkUnits) {
           Encode(bytes, chunk, utf8);
           chunk.clear();
+          if (!file.Write(bytes)) break;
+          bytes.clear();
         }
       }
       Encode(bytes, chunk, utf8);
     }
-    written = platform::WriteFile(fn, bytes);
+    written = file.Write(bytes) && file.Commit();
   } catch (...) {
     written = false;
   }
   if (!written) {
-    // Leave no partly written or stale file behind.
+    // The host must not carry out a stale file either.
     try {
       if (MyFunc::FileExistsSafe(fn)) MyFunc::DeleteFileSafe(fn);
     } catch (...) {

@@ -38,7 +38,29 @@ bool ReadTextFileLines(const std::u16string& path, TextEncoding& encoding,
 // The same, collecting the lines.
 bool ReadTextFile(const std::u16string& path, TextEncoding& encoding, std::vector<std::u16string>& lines);
 
-// Whole-file I/O. WriteFile creates or replaces the file.
+// Writes a file in pieces into a temporary file beside it, which takes the
+// file's place only when Commit succeeds: a crash, a full disk or a failed
+// write never leaves a half-written file under `path`. A file marked
+// read-only (no owner write permission on POSIX) is not replaced.
+class FileWriter {
+ public:
+  explicit FileWriter(const std::u16string& path);
+  ~FileWriter();  // removes the temporary file unless committed
+  FileWriter(const FileWriter&) = delete;
+  FileWriter& operator=(const FileWriter&) = delete;
+
+  bool Write(std::string_view bytes);  // false once anything failed
+  bool Commit();                       // flushes, closes and renames
+
+ private:
+  void Discard();
+  std::u16string path_;
+  std::u16string temp_;
+  intptr_t handle_ = -1;
+  bool ok_ = false;
+};
+
+// Whole-file I/O. WriteFile creates or replaces the file through a FileWriter.
 bool ReadFile(const std::u16string& path, std::string& bytes);
 bool WriteFile(const std::u16string& path, std::string_view bytes);
 

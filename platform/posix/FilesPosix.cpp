@@ -95,25 +95,66 @@ void FreeFileBuffer(char* p, size_t n) {
 
 }  // namespace detail
 
-bool WriteFile(const std::u16string& path, std::string_view bytes) {
+FileWriter::FileWriter(const std::u16string& path) : path_(path), temp_(path + u".k418tmp") {
+  std::string native, target;
+  if (!NativePath(temp_, native) || !NativePath(path_, target)) return;
+  struct stat st;
+  if (stat(target.c_str(), &st) == 0 && (!S_ISREG(st.st_mode) || !(st.st_mode & S_IWUSR))) return;
+  const int fd = open(native.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+  if (fd < 0) return;
+  handle_ = fd;
+  ok_ = true;
+}
+
+FileWriter::~FileWriter() { Discard(); }
+
+void FileWriter::Discard() {
+  if (handle_ < 0) return;
+  close(static_cast<int>(handle_));
+  handle_ = -1;
   std::string native;
-  if (!NativePath(path, native)) return false;
-  const int fd = open(native.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  bool ok = true;
+  if (NativePath(temp_, native)) unlink(native.c_str());
+}
+
+bool FileWriter::Write(std::string_view bytes) {
   const char* p = bytes.data();
   size_t left = bytes.size();
-  while (left > 0) {
-    const ssize_t n = write(fd, p, left);
+  while (ok_ && left > 0) {
+    const ssize_t n = write(static_cast<int>(handle_), p, left);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      ok = false;
+      ok_ = false;
       break;
     }
     p += n;
     left -= static_cast<size_t>(n);
   }
-  return CloseFd(fd) && ok;
+  return ok_;
+}
+
+bool FileWriter::Commit() {
+  if (!ok_) {
+    Discard();
+    return false;
+  }
+  const int fd = static_cast<int>(handle_);
+  // The data must be on disk before the name points at it.
+  const bool synced = fsync(fd) == 0;
+  handle_ = -1;
+  std::string temp, target;
+  NativePath(temp_, temp);
+  NativePath(path_, target);
+  if (!CloseFd(fd) || !synced || rename(temp.c_str(), target.c_str()) != 0) {
+    unlink(temp.c_str());
+    ok_ = false;
+    return false;
+  }
+  return true;
+}
+
+bool WriteFile(const std::u16string& path, std::string_view bytes) {
+  FileWriter writer(path);
+  return writer.Write(bytes) && writer.Commit();
 }
 
 bool FileExists(const std::u16string& path) {

@@ -84,26 +84,71 @@ void FreeFileBuffer(char* p, size_t) {
 
 }  // namespace detail
 
-bool WriteFile(const std::u16string& path, std::string_view bytes) {
-  const wchar_t* native = NativePath(path);
-  if (native == nullptr) return false;
-  const HANDLE h = CreateFileW(native, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+FileWriter::FileWriter(const std::u16string& path) : path_(path), temp_(path + u".k418tmp") {
+  const wchar_t* target = NativePath(path_);
+  const wchar_t* native = NativePath(temp_);
+  if (target == nullptr || native == nullptr) return;
+  const DWORD attributes = GetFileAttributesW(target);
+  if (attributes != INVALID_FILE_ATTRIBUTES &&
+      (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) {
+    return;
+  }
+  const HANDLE h = CreateFileW(native, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return false;
-  bool ok = true;
+  if (h == INVALID_HANDLE_VALUE) return;
+  handle_ = reinterpret_cast<intptr_t>(h);
+  ok_ = true;
+}
+
+FileWriter::~FileWriter() { Discard(); }
+
+void FileWriter::Discard() {
+  if (handle_ == -1) return;
+  CloseHandle(reinterpret_cast<HANDLE>(handle_));
+  handle_ = -1;
+  if (const wchar_t* native = NativePath(temp_)) ::DeleteFileW(native);
+}
+
+bool FileWriter::Write(std::string_view bytes) {
   const char* p = bytes.data();
   size_t left = bytes.size();
-  while (left > 0) {
+  while (ok_ && left > 0) {
     const DWORD chunk = left > (1u << 30) ? (1u << 30) : static_cast<DWORD>(left);
     DWORD written = 0;
-    if (!::WriteFile(h, p, chunk, &written, nullptr) || written == 0) {
-      ok = false;
+    if (!::WriteFile(reinterpret_cast<HANDLE>(handle_), p, chunk, &written, nullptr) ||
+        written == 0) {
+      ok_ = false;
       break;
     }
     p += written;
     left -= written;
   }
-  return CloseHandle(h) != 0 && ok;
+  return ok_;
+}
+
+bool FileWriter::Commit() {
+  if (!ok_) {
+    Discard();
+    return false;
+  }
+  const HANDLE h = reinterpret_cast<HANDLE>(handle_);
+  // The data must be on disk before the name points at it.
+  const bool flushed = FlushFileBuffers(h) != 0;
+  const bool closed = CloseHandle(h) != 0;
+  handle_ = -1;
+  const wchar_t* native = NativePath(temp_);
+  if (!flushed || !closed ||
+      !MoveFileExW(native, NativePath(path_), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    ::DeleteFileW(native);
+    ok_ = false;
+    return false;
+  }
+  return true;
+}
+
+bool WriteFile(const std::u16string& path, std::string_view bytes) {
+  FileWriter writer(path);
+  return writer.Write(bytes) && writer.Commit();
 }
 
 bool FileExists(const std::u16string& path) {

@@ -57,6 +57,31 @@ TEST_F(Files, WriteAndReadFailWithoutAFile) {
   EXPECT_TRUE(fs::is_directory(fs::path(directory)));
 }
 
+// Nothing reaches the file's name until the whole content is written: a writer
+// that never commits (a crash, a failed write) leaves the old file and no
+// temporary file behind.
+TEST_F(Files, WriterReplacesTheFileOnlyOnCommit) {
+  const std::u16string path = dir_.Put(u"JWC_TEMP.TXT", "host's file");
+  {
+    platform::FileWriter writer(path);
+    ASSERT_TRUE(writer.Write("half a comm"));
+  }
+  std::string bytes;
+  ASSERT_TRUE(platform::ReadFile(path, bytes));
+  EXPECT_EQ(bytes, "host's file");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_.Root()), fs::directory_iterator()), 1);
+
+  platform::FileWriter writer(path);
+  ASSERT_TRUE(writer.Write("hq"));
+  ASSERT_TRUE(writer.Write("\r\n"));
+  ASSERT_TRUE(platform::ReadFile(path, bytes));
+  EXPECT_EQ(bytes, "host's file");
+  ASSERT_TRUE(writer.Commit());
+  ASSERT_TRUE(platform::ReadFile(path, bytes));
+  EXPECT_EQ(bytes, "hq\r\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_.Root()), fs::directory_iterator()), 1);
+}
+
 TEST_F(Files, ExistsOnlyForRegularFiles) {
   const std::u16string file = dir_.Put(u"f.txt", "x");
   fs::create_directory(dir_.Root() / "sub");
@@ -112,17 +137,30 @@ TEST_F(Files, DeleteFailsForAFileHeldOpenWithoutSharing) {
   EXPECT_EQ(bytes, "x");
 }
 
-// Windows refuses to replace a read-only file too, but wine running as root
-// does not, so only the deletion is checked.
-TEST_F(Files, ReadOnlyFileIsNotDeleted) {
+#endif
+
+// A read-only file is neither replaced nor deleted, whoever runs the program.
+TEST_F(Files, ReadOnlyFileIsNeitherReplacedNorDeleted) {
   const std::u16string file = dir_.Put(u"ro.dat", "old");
+#ifdef _WIN32
   const auto* native = reinterpret_cast<const wchar_t*>(file.c_str());
   ASSERT_TRUE(SetFileAttributesW(native, FILE_ATTRIBUTE_READONLY));
+#else
+  fs::permissions(fs::path(file), fs::perms::owner_read | fs::perms::group_read);
+#endif
+  EXPECT_FALSE(platform::WriteFile(file, "new"));
+  std::string bytes;
+  ASSERT_TRUE(platform::ReadFile(file, bytes));
+  EXPECT_EQ(bytes, "old");
+#ifdef _WIN32
   EXPECT_FALSE(platform::RemoveFile(file));
   EXPECT_TRUE(platform::FileExists(file));
   SetFileAttributesW(native, FILE_ATTRIBUTE_NORMAL);
+#endif
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_.Root()), fs::directory_iterator()), 1);
 }
-#else
+
+#ifndef _WIN32
 TEST_F(Files, ReadOnlyDirectoryRefusesWriteAndDelete) {
   if (geteuid() == 0) GTEST_SKIP() << "root ignores permissions";
   const std::u16string file = dir_.Put(u"f.dat", "old");
