@@ -1,0 +1,121 @@
+// Splitting one line into fields.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "exchange/ReadScratch.h"
+#include "util/MyFunc.h"
+
+namespace JwwGaibu {
+namespace {
+
+std::vector<std::u16string> Fields(ReadScratch& s) {
+  std::vector<std::u16string> out;
+  for (int32_t k = 0; k < s.count; ++k) out.emplace_back(s.Field(k));
+  return out;
+}
+
+struct SplitCase {
+  std::u16string line;
+  std::vector<std::u16string> fields;
+};
+
+TEST(Tokenizer, SplitsLinesIntoFields) {
+  const SplitCase cases[] = {
+      {u"", {u""}},
+      {u"   ", {u""}},
+      {u"\"", {u""}},
+      {u"\t \t", {u""}},
+      {u"  hk   30", {u"hk", u"30"}},
+      {u"  hk   30 ", {u"hk", u"30", u""}},
+      {u"hk 30    ", {u"hk", u"30", u""}},
+      {u"ci 0 0 5", {u"ci", u"0", u"0", u"5"}},
+      {u"ci 0 0 5 ", {u"ci", u"0", u"0", u"5", u""}},
+      // A quote ends the splitting and is dropped; blanks after it stay.
+      {u"ch 1 2 3 4 \"two  words", {u"ch", u"1", u"2", u"3", u"4", u"two  words"}},
+      {u"ch 1 2 3 4 \"", {u"ch", u"1", u"2", u"3", u"4", u""}},
+      {u"ch 1 2 3 4 \" lead", {u"ch", u"1", u"2", u"3", u"4", u" lead"}},
+      {u"ab\"c d", {u"abc d"}},
+      // Once splitting is off, quotes and equals signs are ordinary characters.
+      {u"x \"say \"hi\" = 1", {u"x", u"say \"hi\" = 1"}},
+      // An equals sign is kept and ends the splitting.
+      {u"a=b c", {u"a=b c"}},
+      {u"file=C:\\my dir\\a b.jww", {u"file=C:\\my dir\\a b.jww"}},
+      {u"lc 5=6 7", {u"lc", u"5=6 7"}},
+      {u"k \"a=b\" c", {u"k", u"a=b\" c"}},
+      // Tabs separate while splitting; after that they are dropped.
+      {u"a\tb\t\tc", {u"a", u"b", u"c"}},
+      {u"x \"a\tb c", {u"x", u"ab c"}},
+      // Other control characters are dropped everywhere.
+      {u"a\x01"
+       u"b\x1f c\r",
+       {u"ab", u"c"}},
+      {u"x \"p\x07q\x1br", {u"x", u"pqr"}},
+      {u"\x0c\x0b", {u""}},
+      // Everything else is kept, the ideographic space included.
+      {u"a\u3000b c", {u"a\u3000b", u"c"}},
+      {u"lgn 一般図 通り芯", {u"lgn", u"一般図", u"通り芯"}},
+      {u"ｱｲｳ ｴｵﾟ ｡", {u"ｱｲｳ", u"ｴｵﾟ", u"｡"}},
+      {u"ch 0 0 1 0 \"𠮷野家 🍣", {u"ch", u"0", u"0", u"1", u"0", u"𠮷野家 🍣"}},
+      {u"\xD842\xDFB7 \xDFB7\xD842", {u"\xD842\xDFB7", u"\xDFB7\xD842"}},
+      {u"~\u007f\u0080\uf8f2\uffff", {u"~\u007f\u0080\uf8f2\uffff"}},
+  };
+  ReadScratch s;
+  for (const SplitCase& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.line));
+    s.Split(c.line);
+    EXPECT_EQ(Fields(s), c.fields);
+  }
+}
+
+TEST(Tokenizer, FieldsBeyondTheLineAreEmpty) {
+  ReadScratch s;
+  s.Split(u"a long line with many fields in it 1 2 3 4 5 6");
+  s.Split(u"pt 1");
+  EXPECT_EQ(s.count, 2);
+  EXPECT_EQ(s.Field(1), u"1");
+  EXPECT_EQ(s.Field(2), u"");
+  EXPECT_EQ(s.Field(399), u"");
+  EXPECT_EQ(s.Field(400), u"");
+  EXPECT_EQ(s.Field(-1), u"");
+}
+
+std::u16string Numbers(int32_t from, int32_t to) {
+  std::u16string line;
+  for (int32_t i = from; i <= to; ++i) {
+    if (!line.empty()) line += u' ';
+    line += MyFunc::IntToText(i);
+  }
+  return line;
+}
+
+// The field array holds 400 fields; whatever follows the 400th is dropped.
+TEST(Tokenizer, DropsFieldsBeyondFourHundred) {
+  struct Case {
+    std::u16string line;
+    int32_t count;
+    std::u16string last;
+  };
+  const Case cases[] = {
+      {Numbers(0, 398), 399, u"398"},
+      {Numbers(0, 398) + u" ", 400, u""},
+      {Numbers(0, 399), 400, u"399"},
+      {Numbers(0, 399) + u" ", 400, u"399"},
+      {Numbers(0, 399) + u" \"tail text", 400, u"399"},
+      {Numbers(0, 999), 400, u"399"},
+      {Numbers(0, 398) + u" \"x y z " + Numbers(1, 500), 400, u"x y z " + Numbers(1, 500)},
+  };
+  ReadScratch s;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count);
+    s.Split(c.line);
+    EXPECT_EQ(s.count, c.count);
+    EXPECT_EQ(s.Field(c.count - 1), c.last);
+    EXPECT_EQ(s.Field(5), c.count > 5 ? u"5" : u"");
+  }
+}
+
+}  // namespace
+}  // namespace JwwGaibu
