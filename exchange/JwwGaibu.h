@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "exchange/BlockArray.h"
+
 namespace JwwGaibu {
 
 // Attributes every entity carries. Attr bits: 1 "z1", 2 "z2", 4 "z3", 8 "z4", 16 "z5".
@@ -202,8 +204,8 @@ class TJGdata {
   int32_t CurMjsC = 1;
   std::u16string CurFont;
 
-  // Tables and entity storage. Each array's size() follows the block rule
-  // (a multiple of 1000, at least its count).
+  // Tables and entity storage. Each growable array's size() follows the block
+  // rule (a multiple of 1000, at least its count).
   std::vector<TJwwIndPoint> IPoints;  // 100 entries; "hp" fills 1..99
   int32_t IPointN = 0;
   bool WidF = false;  // an "lw" line was read: widths are sent
@@ -212,40 +214,40 @@ class TJGdata {
   std::vector<int32_t> LayStat;         // 256, at group * 16 + layer
   std::vector<std::u16string> LayName;  // 256
   int32_t EntN = 0;
-  std::vector<TJwwEntNo> EntNo;
+  BlockArray<TJwwEntNo> EntNo;
   int32_t EntLineN = 0;
-  std::vector<TJwwEntLine> EntLine;
+  BlockArray<TJwwEntLine> EntLine;
   TJwwEntLine EntSunLine;  // the dimension line last read
   int32_t EntCircN = 0;
-  std::vector<TJwwEntCircle> EntCirc;
+  BlockArray<TJwwEntCircle> EntCirc;
   int32_t EntArcN = 0;
-  std::vector<TJwwEntArc> EntArc;
+  BlockArray<TJwwEntArc> EntArc;
   int32_t EntTextN = 0;
-  std::vector<TJwwEntText> EntText;
+  BlockArray<TJwwEntText> EntText;
   int32_t EntPntN = 0;
-  std::vector<TJwwEntPnt> EntPnt;
+  BlockArray<TJwwEntPnt> EntPnt;
   int32_t EntMarkN = 0;
-  std::vector<TJwwEntMark> EntMark;
+  BlockArray<TJwwEntMark> EntMark;
   int32_t EntDimN = 0;
-  std::vector<TJwwEntDim> EntDim;
+  BlockArray<TJwwEntDim> EntDim;
   int32_t EntBlkN = 0;
-  std::vector<TJwwEntBlk> EntBlk;
+  BlockArray<TJwwEntBlk> EntBlk;
   int32_t EntSld2N = 0;
-  std::vector<TJwwEntSld2> EntSld2;
+  BlockArray<TJwwEntSld2> EntSld2;
   int32_t EntSld3N = 0;
-  std::vector<TJwwEntSld3> EntSld3;
+  BlockArray<TJwwEntSld3> EntSld3;
   int32_t EntSld4N = 0;
-  std::vector<TJwwEntSld4> EntSld4;
+  BlockArray<TJwwEntSld4> EntSld4;
   int32_t EntSldCN = 0;
-  std::vector<TJwwEntSldC> EntSldC;
+  BlockArray<TJwwEntSldC> EntSldC;
   int32_t EntSldEN = 0;
-  std::vector<TJwwEntSldC> EntSldE;
+  BlockArray<TJwwEntSldC> EntSldE;
   int32_t EntSldON = 0;
-  std::vector<TJwwEntSldD> EntSldO;
+  BlockArray<TJwwEntSldD> EntSldO;
   int32_t EntSldGN = 0;
-  std::vector<TJwwEntSldD> EntSldG;
+  BlockArray<TJwwEntSldD> EntSldG;
   int32_t t_MemN = 0;
-  std::vector<std::u16string> t_Mem;  // output buffer, one command per line
+  BlockArray<std::u16string> t_Mem;  // output buffer, one command per line
   int32_t t_PLineN = 0;
   std::vector<TJwwPLine> t_PLine;     // polyline segments; grows by one
   int32_t aCol = 0;   // RGB of the colour last set by A_Col, A_Mjs, A_PCol
@@ -393,8 +395,8 @@ class TJGdata {
 
 // Appends one element by the block rule: the count grows by one and the
 // array's length becomes count + 999 whenever count % 1000 == 1.
-template <class T>
-T& GrowAppend(std::vector<T>& array, int32_t& count) {
+template <class Array>
+auto& GrowAppend(Array& array, int32_t& count) {
   ++count;
   if (count % 1000 == 1) array.resize(static_cast<size_t>(count) + 999);
   return array[static_cast<size_t>(count) - 1];

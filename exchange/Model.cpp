@@ -13,6 +13,11 @@ void Release(std::vector<T>& array) {
   std::vector<T>().swap(array);
 }
 
+template <class T>
+void Release(BlockArray<T>& array) {
+  array.clear();
+}
+
 }  // namespace
 
 TJGdata::TJGdata() : scratch_(std::make_unique<ReadScratch>()) { DataInit(); }

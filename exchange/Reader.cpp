@@ -104,7 +104,7 @@ void TJGdata::ReadTempLine(u16string_view line) {
   auto numAfter = [key](size_t from) { return MyFunc::TextToInt(key.substr(from)); };
 
   // Appends one entity by the block rule with the working attributes.
-  auto append = [this]<class T>(int32_t kind, std::vector<T>& array, int32_t& count) -> T& {
+  auto append = [this]<class T>(int32_t kind, BlockArray<T>& array, int32_t& count) -> T& {
     AddEntNo(kind, count);
     T& e = GrowAppend(array, count);
     GetWorkAttr(e.att);

@@ -37,20 +37,22 @@ void Encode(std::string& out, std::u16string_view text, bool utf8) {
 
 }  // namespace
 
-void TJGdata::SendMem(std::u16string_view s) {
-  // Copy first: `s` may point into t_Mem, which the growth may move.
-  std::u16string line(s);
-  GrowAppend(t_Mem, t_MemN) = std::move(line);
-}
+// The buffer's blocks never move, so `s` may even be a line of the buffer.
+// Lines are stored at their exact size: the buffer may hold millions of them.
+void TJGdata::SendMem(std::u16string_view s) { GrowAppend(t_Mem, t_MemN).assign(s); }
 
 void TJGdata::SendMem(std::u16string&& s) {
-  std::u16string line(std::move(s));
-  GrowAppend(t_Mem, t_MemN) = std::move(line);
+  std::u16string& slot = GrowAppend(t_Mem, t_MemN);
+  if (s.capacity() > s.size() + 7) {
+    slot.assign(s);
+  } else {
+    slot = std::move(s);
+  }
 }
 
 void TJGdata::StopJwwGaibu() {
   t_MemN = 0;
-  std::vector<std::u16string>().swap(t_Mem);
+  t_Mem.clear();
 }
 
 bool TJGdata::SaveTempFile(const std::u16string& fn) {

@@ -1,0 +1,105 @@
+// A growable array stored in blocks of 1000 elements. Growing never moves or
+// copies the elements already stored, so appending a million entities touches
+// each element once and never holds two copies of the array at a time.
+#pragma once
+
+#include <cstddef>
+#include <iterator>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace JwwGaibu {
+
+template <class T>
+class BlockArray {
+ public:
+  static constexpr size_t kBlock = 1000;
+
+  BlockArray() = default;
+  BlockArray(BlockArray&&) noexcept = default;
+  BlockArray& operator=(BlockArray&&) noexcept = default;
+  BlockArray(const BlockArray& other) { *this = other; }
+  BlockArray& operator=(const BlockArray& other) {
+    if (this != &other) {
+      clear();
+      resize(other.size_);
+      for (size_t i = 0; i < size_; ++i) (*this)[i] = other[i];
+    }
+    return *this;
+  }
+
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  T& operator[](size_t i) { return blocks_[i / kBlock][i % kBlock]; }
+  const T& operator[](size_t i) const { return blocks_[i / kBlock][i % kBlock]; }
+
+  // New elements are value-initialised (empty or zero).
+  void resize(size_t n) {
+    const size_t blocks = (n + kBlock - 1) / kBlock;
+    for (size_t i = n; i < size_ && i < blocks * kBlock; ++i) (*this)[i] = T();
+    blocks_.resize(blocks);
+    for (auto& b : blocks_) {
+      if (!b) b.reset(new T[kBlock]());
+    }
+    size_ = n;
+  }
+
+  // Empties the array and releases its storage.
+  void clear() {
+    std::vector<std::unique_ptr<T[]>>().swap(blocks_);
+    size_ = 0;
+  }
+
+  void swap(BlockArray& other) noexcept {
+    blocks_.swap(other.blocks_);
+    std::swap(size_, other.size_);
+  }
+
+  template <class Value, class Owner>
+  class Iter {
+   public:
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = T;
+    using difference_type = std::ptrdiff_t;
+    using pointer = Value*;
+    using reference = Value&;
+
+    Iter() = default;
+    Iter(Owner* a, size_t i) : a_(a), i_(i) {}
+    reference operator*() const { return (*a_)[i_]; }
+    pointer operator->() const { return &(*a_)[i_]; }
+    reference operator[](difference_type k) const { return (*a_)[i_ + k]; }
+    Iter& operator++() { return ++i_, *this; }
+    Iter operator++(int) { return Iter(a_, i_++); }
+    Iter& operator--() { return --i_, *this; }
+    Iter operator--(int) { return Iter(a_, i_--); }
+    Iter& operator+=(difference_type k) { return i_ += k, *this; }
+    Iter& operator-=(difference_type k) { return i_ -= k, *this; }
+    friend Iter operator+(Iter it, difference_type k) { return it += k; }
+    friend Iter operator+(difference_type k, Iter it) { return it += k; }
+    friend Iter operator-(Iter it, difference_type k) { return it -= k; }
+    friend difference_type operator-(const Iter& a, const Iter& b) {
+      return static_cast<difference_type>(a.i_) - static_cast<difference_type>(b.i_);
+    }
+    friend bool operator==(const Iter& a, const Iter& b) { return a.i_ == b.i_; }
+    friend auto operator<=>(const Iter& a, const Iter& b) { return a.i_ <=> b.i_; }
+
+   private:
+    Owner* a_ = nullptr;
+    size_t i_ = 0;
+  };
+  using iterator = Iter<T, BlockArray>;
+  using const_iterator = Iter<const T, const BlockArray>;
+
+  iterator begin() { return iterator(this, 0); }
+  iterator end() { return iterator(this, size_); }
+  const_iterator begin() const { return const_iterator(this, 0); }
+  const_iterator end() const { return const_iterator(this, size_); }
+
+ private:
+  std::vector<std::unique_ptr<T[]>> blocks_;
+  size_t size_ = 0;
+};
+
+}  // namespace JwwGaibu
