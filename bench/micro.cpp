@@ -1,0 +1,119 @@
+// Microbenchmarks of the hot paths, each beside the C library routine that
+// it replaces.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "TJGdataPeer.h"
+#include "exchange/JwwGaibu.h"
+#include "platform/Platform.h"
+#include "util/MyFunc.h"
+
+namespace {
+
+std::vector<double> SampleDoubles() {
+  std::mt19937_64 rng(42);
+  std::uniform_real_distribution<double> coord(-5000.0, 5000.0);
+  std::vector<double> v(4096);
+  for (size_t i = 0; i < v.size(); ++i) {
+    // Drawing coordinates: some with few decimals, some full precision.
+    const double c = coord(rng);
+    v[i] = (i % 2) ? c : static_cast<long long>(c * 10000) / 10000.0;
+  }
+  return v;
+}
+
+std::vector<std::string> SampleNumberTexts() {
+  std::vector<std::string> out;
+  for (double d : SampleDoubles()) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.15G", d);
+    out.emplace_back(buf);
+  }
+  return out;
+}
+
+void BM_FloatToText(benchmark::State& state) {
+  const auto v = SampleDoubles();
+  std::u16string out;
+  size_t i = 0;
+  for (auto _ : state) {
+    out.clear();
+    MyFunc::AppendFloatText(out, v[i++ & 4095]);
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+BENCHMARK(BM_FloatToText);
+
+void BM_snprintf_15G(benchmark::State& state) {
+  const auto v = SampleDoubles();
+  char buf[64];
+  size_t i = 0;
+  for (auto _ : state) {
+    std::snprintf(buf, sizeof buf, "%.15G", v[i++ & 4095]);
+    benchmark::DoNotOptimize(buf);
+  }
+}
+BENCHMARK(BM_snprintf_15G);
+
+void BM_TextToFloat(benchmark::State& state) {
+  std::vector<std::u16string> texts;
+  for (const auto& s : SampleNumberTexts()) texts.emplace_back(s.begin(), s.end());
+  size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(MyFunc::TextToFloat(texts[i++ & 4095]));
+}
+BENCHMARK(BM_TextToFloat);
+
+void BM_strtod(benchmark::State& state) {
+  const auto texts = SampleNumberTexts();
+  size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(std::strtod(texts[i++ & 4095].c_str(), nullptr));
+}
+BENCHMARK(BM_strtod);
+
+void BM_Tokenise(benchmark::State& state) {
+  const std::u16string lines[] = {
+      u"123.4567 89.0123 456.789 12.5",
+      u"ch 10 20 1 0 \"居間・食堂 6帖",
+      u"ci 100.25 200.5 35.125 0 90 1 0",
+      u"lyn 壁芯・平面図",
+  };
+  JwwGaibu::TJGdata g;
+  size_t i = 0;
+  for (auto _ : state) JwwGaibu::TJGdataPeer::ReadTempLine(g, lines[i++ & 3]);
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+BENCHMARK(BM_Tokenise);
+
+void BM_DecodeCodePage(benchmark::State& state) {
+  std::string line;
+  platform::AppendToCodePage(line, u"ch 123.4567 89.0123 1 0 \"居間・食堂（６帖） W=1,200");
+  std::u16string out;
+  for (auto _ : state) {
+    out.clear();
+    platform::AppendFromCodePage(out, line);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * line.size()));
+}
+BENCHMARK(BM_DecodeCodePage);
+
+void BM_DecodeAscii(benchmark::State& state) {
+  const std::string line = "123.4567 89.0123 456.789 12.5";
+  std::u16string out;
+  for (auto _ : state) {
+    out.clear();
+    platform::AppendFromCodePage(out, line);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * line.size()));
+}
+BENCHMARK(BM_DecodeAscii);
+
+}  // namespace
+
+BENCHMARK_MAIN();
