@@ -1,0 +1,17 @@
+// The program's run: application title, the main form and the message loop.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "ui/Toolkit.h"
+
+namespace k418 {
+
+inline constexpr std::u16string_view kApplicationTitle = u"k418 - 矩形を作図";
+
+// Runs the program on `app` with the program file at `programPath`; returns
+// the exit code, always 0.
+int RunProgram(ui::Application& app, const std::u16string& programPath);
+
+}  // namespace k418

@@ -1,0 +1,146 @@
+// The rectangle dialog's handlers and its settings file.
+#include "app/Unit1.h"
+
+#include <string>
+#include <vector>
+
+#include "app/Rectangle.h"
+#include "platform/Platform.h"
+#include "util/MyFunc.h"
+
+namespace k418 {
+
+namespace {
+
+constexpr double kMinSize = 1e-10;
+constexpr std::u16string_view kTempFile = u"JWC_TEMP.TXT";
+constexpr std::u16string_view kWidthMessage =
+    u"横サイズがゼロ以下の数値になっています。再入力して下さい。";
+constexpr std::u16string_view kHeightMessage =
+    u"縦サイズがゼロ以下の数値になっています。再入力して下さい。";
+
+bool IsPathDelimiter(char16_t c) {
+#ifdef _WIN32
+  return c == u'\\' || c == u'/' || c == u':';
+#else
+  return c == platform::PathSeparator();
+#endif
+}
+
+}  // namespace
+
+std::u16string ExtractFilePath(std::u16string_view path) {
+  size_t i = path.size();
+  while (i > 0 && !IsPathDelimiter(path[i - 1])) --i;
+  return std::u16string(path.substr(0, i));
+}
+
+std::u16string ChangeFileExt(std::u16string_view path, std::u16string_view ext) {
+  size_t i = path.size();
+  while (i > 0 && path[i - 1] != u'.' && !IsPathDelimiter(path[i - 1])) --i;
+  std::u16string out(path);
+  if (i > 0 && path[i - 1] == u'.') out.resize(i - 1);
+  out += ext;
+  return out;
+}
+
+TForm1::TForm1(ui::Application& app, std::u16string programPath)
+    : window_(app.CreateForm(ui::Form1Layout(), *this)), programPath_(std::move(programPath)) {}
+
+TForm1::TForm1(ui::Application& app) : TForm1(app, platform::ProgramPath()) {}
+
+void TForm1::Click(std::string_view button) {
+  if (button == "Button1") Button1Click();
+  if (button == "Button2") Button2Click();
+}
+
+void TForm1::FormShow() {
+  AppPath = ExtractFilePath(programPath_);
+  DatFile = ChangeFileExt(programPath_, u".dat");
+  OpenDatFile();
+  OKflag = false;
+  JG = std::make_unique<JwwGaibu::TJGdata>();
+  JG->OpenTempFile(AppPath + std::u16string(kTempFile));
+  JG->S_Init();
+}
+
+void TForm1::Button1Click() {
+  const double w = MyFunc::TextToFloat(window_.Text("Edit1"));
+  const double h = MyFunc::TextToFloat(window_.Text("Edit2"));
+  if (!(w >= kMinSize)) {
+    window_.ShowMessage(kWidthMessage);
+    return;
+  }
+  if (!(h >= kMinSize)) {
+    window_.ShowMessage(kHeightMessage);
+    return;
+  }
+  OKflag = true;
+  window_.Close();
+}
+
+void TForm1::Button2Click() {
+  OKflag = false;
+  window_.Close();
+}
+
+void TForm1::FormClose() {
+  if (OKflag && JG) {
+    SendRectangle(*JG, MyFunc::TextToFloat(window_.Text("Edit1")),
+                  MyFunc::TextToFloat(window_.Text("Edit2")), window_.ItemIndex("RadioGroup1"));
+    JG->SaveTempFile(AppPath + std::u16string(kTempFile));
+  }
+  JG.reset();
+  SaveDatFile();
+}
+
+void TForm1::OpenDatFile() {
+  window_.SetLeft(50);
+  window_.SetTop(50);
+  window_.SetText("Edit1", u"");
+  window_.SetText("Edit2", u"");
+  window_.SetItemIndex("RadioGroup1", 2);
+
+  if (!platform::FileExists(DatFile)) return;
+  platform::TextEncoding encoding;
+  std::vector<std::u16string> lines;
+  if (!platform::ReadTextFile(DatFile, encoding, lines)) return;
+  for (size_t i = 0; i < lines.size() && i < 5; ++i) {
+    const std::u16string& line = lines[i];
+    switch (i) {
+      case 0:
+        window_.SetLeft(MyFunc::TextToInt(line));
+        break;
+      case 1:
+        window_.SetTop(MyFunc::TextToInt(line));
+        break;
+      case 2:
+        window_.SetText("Edit1", line);
+        break;
+      case 3:
+        window_.SetText("Edit2", line);
+        break;
+      case 4:
+        window_.SetItemIndex("RadioGroup1", MyFunc::TextToInt(line));
+        break;
+    }
+  }
+}
+
+void TForm1::SaveDatFile() {
+  const std::u16string lines[] = {
+      MyFunc::IntToText(window_.Left()),
+      MyFunc::IntToText(window_.Top()),
+      window_.Text("Edit1"),
+      window_.Text("Edit2"),
+      MyFunc::IntToText(window_.ItemIndex("RadioGroup1")),
+  };
+  std::string bytes = "\xEF\xBB\xBF";
+  for (const std::u16string& line : lines) {
+    platform::AppendToUtf8(bytes, line);
+    bytes += "\r\n";
+  }
+  if (!platform::WriteFile(DatFile, bytes)) platform::RemoveFile(DatFile);
+}
+
+}  // namespace k418

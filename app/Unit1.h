@@ -1,0 +1,55 @@
+// The rectangle dialog's form: show, OK, Cancel and close handlers and the
+// settings file. Toolkit-neutral; the window comes from a ui::Application.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "exchange/JwwGaibu.h"
+#include "ui/Toolkit.h"
+
+namespace k418 {
+
+class TForm1 final : public ui::FormEvents {
+ public:
+  // Builds the window, hidden. `programPath` is the program file's full path;
+  // the program's directory and the settings file are derived from it.
+  explicit TForm1(ui::Application& app, std::u16string programPath);
+  explicit TForm1(ui::Application& app);  // the running program's own path
+  TForm1(const TForm1&) = delete;
+  TForm1& operator=(const TForm1&) = delete;
+
+  // Settings file beside the program: window position, both size texts and
+  // the placement mode.
+  void OpenDatFile();
+  void SaveDatFile();
+
+  // Event handlers.
+  void FormShow();
+  void Button1Click();
+  void Button2Click();
+  void FormClose();
+
+ private:
+  void Show() override { FormShow(); }
+  void Click(std::string_view button) override;
+  void Close() override { FormClose(); }
+
+  ui::Window& window_;
+  std::u16string programPath_;
+
+  std::u16string AppPath;  // program directory, with its final separator
+  std::u16string DatFile;  // settings file
+  bool OKflag = false;     // OK accepted the sizes; cleared by Cancel
+
+ public:
+  std::unique_ptr<JwwGaibu::TJGdata> JG;  // exists from show to close
+};
+
+// Directory part of a path, final separator included ("" when none).
+std::u16string ExtractFilePath(std::u16string_view path);
+// The path with its extension replaced by `ext` (appended when it has none).
+std::u16string ChangeFileExt(std::u16string_view path, std::u16string_view ext);
+
+}  // namespace k418

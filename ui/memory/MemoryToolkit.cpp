@@ -1,0 +1,161 @@
+// In-memory backend: the dialog's state and behaviour without a display.
+#include "ui/memory/MemoryToolkit.h"
+
+#include <cstdlib>
+
+namespace ui::memory {
+
+MemoryWindow::MemoryWindow(const FormLayout& layout, FormEvents& events, const Application& app)
+    : layout_(layout), events_(events), app_(app) {
+  for (const ControlLayout& c : layout.controls) {
+    if (c.kind == ControlKind::Edit) texts_[std::string(c.name)] = std::u16string(c.text);
+    if (c.kind == ControlKind::RadioGroup) {
+      items_[std::string(c.name)] =
+          ClampItemIndex(c.itemIndex, static_cast<int32_t>(c.items.size()));
+    }
+  }
+}
+
+const ControlLayout& MemoryWindow::Control(std::string_view name) const {
+  const ControlLayout* c = FindControl(layout_, name);
+  if (c == nullptr) std::abort();  // a test named a control the layout lacks
+  return *c;
+}
+
+std::u16string MemoryWindow::Text(std::string_view control) const {
+  auto it = texts_.find(control);
+  if (it != texts_.end()) return it->second;
+  return std::u16string(Control(control).text);
+}
+
+void MemoryWindow::SetText(std::string_view control, std::u16string_view text) {
+  Control(control);
+  texts_[std::string(control)] = std::u16string(text);
+}
+
+int32_t MemoryWindow::ItemIndex(std::string_view control) const {
+  auto it = items_.find(control);
+  return it == items_.end() ? -1 : it->second;
+}
+
+void MemoryWindow::SetItemIndex(std::string_view control, int32_t index) {
+  const ControlLayout& c = Control(control);
+  items_[std::string(control)] = ClampItemIndex(index, static_cast<int32_t>(c.items.size()));
+}
+
+void MemoryWindow::Close() {
+  if (closed_) return;
+  closed_ = true;
+  events_.Close();
+  visible_ = false;
+}
+
+void MemoryWindow::ShowMessage(std::u16string_view text) {
+  events_log_.push_back("beep");
+  events_log_.push_back("message");
+  messages_.push_back({app_.Title(), std::u16string(text)});
+}
+
+void MemoryWindow::Open() {
+  events_.Show();
+  visible_ = true;
+  std::vector<std::string_view> tabs = TabSequence(layout_);
+  if (!tabs.empty()) focus_ = tabs.front();
+}
+
+void MemoryWindow::Type(std::string_view edit, std::u16string_view text) {
+  if (closed_) return;
+  const ControlLayout& c = Control(edit);
+  if (c.kind != ControlKind::Edit) return;
+  focus_ = c.name;
+  std::u16string& value = texts_[std::string(edit)];
+  for (char16_t ch : text) {
+    if (c.maxLength > 0 && value.size() >= static_cast<size_t>(c.maxLength)) break;
+    value.push_back(ch);
+  }
+}
+
+void MemoryWindow::Clear(std::string_view edit) {
+  if (closed_) return;
+  focus_ = Control(edit).name;
+  texts_[std::string(edit)].clear();
+}
+
+void MemoryWindow::Focus(std::string_view control) {
+  if (closed_) return;
+  focus_ = Control(control).name;
+}
+
+void MemoryWindow::SelectItem(std::string_view radioGroup, int32_t index) {
+  if (closed_) return;
+  const ControlLayout& c = Control(radioGroup);
+  if (index < 0 || index >= static_cast<int32_t>(c.items.size())) return;
+  focus_ = c.name;
+  items_[std::string(radioGroup)] = index;
+}
+
+void MemoryWindow::Click(std::string_view button) {
+  if (closed_) return;
+  if (Control(button).kind != ControlKind::Button) return;
+  focus_ = Control(button).name;
+  events_.Click(button);
+}
+
+void MemoryWindow::PressEnter() {
+  if (closed_) return;
+  const ControlLayout* focused = FindControl(layout_, focus_);
+  if (focused != nullptr && focused->kind == ControlKind::Button) {
+    events_.Click(focused->name);
+    return;
+  }
+  for (const ControlLayout& c : layout_.controls) {
+    if (c.flags & kDefaultButton) {
+      events_.Click(c.name);
+      return;
+    }
+  }
+}
+
+void MemoryWindow::PressEscape() {
+  if (closed_) return;
+  for (const ControlLayout& c : layout_.controls) {
+    if (c.flags & kCancelButton) {
+      events_.Click(c.name);
+      return;
+    }
+  }
+}
+
+void MemoryWindow::PressAlt(char16_t letter) {
+  if (closed_) return;
+  if (letter >= u'a' && letter <= u'z') letter = static_cast<char16_t>(letter - u'a' + u'A');
+  for (const ControlLayout& c : layout_.controls) {
+    if (c.kind == ControlKind::Button && AcceleratorOf(c.text) == letter) {
+      events_.Click(c.name);
+      return;
+    }
+  }
+}
+
+void MemoryWindow::CloseBox() {
+  Close();
+}
+
+void MemoryWindow::MoveTo(int32_t left, int32_t top) {
+  if (closed_) return;
+  left_ = left;
+  top_ = top;
+}
+
+Window& MemoryApplication::CreateForm(const FormLayout& layout, FormEvents& events) {
+  window_ = std::make_unique<MemoryWindow>(layout, events, *this);
+  return *window_;
+}
+
+void MemoryApplication::Run() {
+  if (!window_) return;
+  window_->Open();
+  if (script_) script_(*window_);
+}
+
+}  // namespace ui::memory
