@@ -3,13 +3,22 @@
 // each element once and never holds two copies of the array at a time.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <iterator>
 #include <memory>
+#include <new>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 namespace JwwGaibu {
+
+namespace detail {
+// Zero-filled memory from the system (the platform layer's page allocator).
+void* AllocateZeroed(size_t bytes);
+void FreeZeroed(void* p, size_t bytes);
+}  // namespace detail
 
 template <class T>
 class BlockArray {
@@ -17,8 +26,11 @@ class BlockArray {
   static constexpr size_t kBlock = 1000;
 
   BlockArray() = default;
-  BlockArray(BlockArray&&) noexcept = default;
-  BlockArray& operator=(BlockArray&&) noexcept = default;
+  BlockArray(BlockArray&& other) noexcept { swap(other); }
+  BlockArray& operator=(BlockArray&& other) noexcept {
+    BlockArray(std::move(other)).swap(*this);
+    return *this;
+  }
   BlockArray(const BlockArray& other) { *this = other; }
   BlockArray& operator=(const BlockArray& other) {
     if (this != &other) {
@@ -28,6 +40,7 @@ class BlockArray {
     }
     return *this;
   }
+  ~BlockArray() { clear(); }
 
   size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
@@ -36,23 +49,31 @@ class BlockArray {
 
   // New elements are value-initialised (empty or zero).
   void resize(size_t n) {
+    const size_t used = std::min(size_, blocks_.size() * kBlock);
+    for (size_t i = n; i < used; ++i) (*this)[i] = T();
     const size_t blocks = (n + kBlock - 1) / kBlock;
-    for (size_t i = n; i < size_ && i < blocks * kBlock; ++i) (*this)[i] = T();
-    blocks_.resize(blocks);
-    for (auto& b : blocks_) {
-      if (!b) b.reset(new T[kBlock]());
-    }
+    while (blocks_.size() < blocks) blocks_.push_back(NewBlock());
     size_ = n;
   }
 
   // Empties the array and releases its storage.
   void clear() {
-    std::vector<std::unique_ptr<T[]>>().swap(blocks_);
+    if constexpr (!kZeroValid) {
+      for (T* b : blocks_) std::destroy_n(b, kBlock);
+    }
+    for (const Slab& s : slabs_) detail::FreeZeroed(s.p, s.bytes);
+    std::vector<T*>().swap(blocks_);
+    std::vector<Slab>().swap(slabs_);
+    next_ = nullptr;
+    left_ = 0;
     size_ = 0;
   }
 
   void swap(BlockArray& other) noexcept {
     blocks_.swap(other.blocks_);
+    slabs_.swap(other.slabs_);
+    std::swap(next_, other.next_);
+    std::swap(left_, other.left_);
     std::swap(size_, other.size_);
   }
 
@@ -98,7 +119,44 @@ class BlockArray {
   const_iterator end() const { return const_iterator(this, size_); }
 
  private:
-  std::vector<std::unique_ptr<T[]>> blocks_;
+  // Records of numbers are complete objects in zero-filled memory; anything
+  // holding a string is constructed.
+  static constexpr bool kZeroValid =
+      std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>;
+
+  struct Slab {
+    void* p;
+    size_t bytes;
+  };
+
+  // Blocks come from slabs that double with the array up to about 4 MB, so a
+  // small model takes little and a large one few system calls and, where the
+  // system has them, huge pages.
+  T* NewBlock() {
+    if (left_ == 0) {
+      constexpr size_t kMaxSlabBlocks = std::max<size_t>(1, (size_t{4} << 20) / (kBlock * sizeof(T)));
+      const size_t blocks = std::clamp<size_t>(blocks_.size(), 1, kMaxSlabBlocks);
+      // Whole huge pages once a slab is that large.
+      constexpr size_t kHuge = size_t{2} << 20;
+      size_t bytes = blocks * kBlock * sizeof(T);
+      if (bytes >= kHuge) bytes = (bytes + kHuge - 1) / kHuge * kHuge;
+      void* p = detail::AllocateZeroed(bytes);
+      if (p == nullptr) throw std::bad_alloc();
+      slabs_.push_back(Slab{p, bytes});
+      next_ = static_cast<T*>(p);
+      left_ = blocks;
+    }
+    T* block = next_;
+    next_ += kBlock;
+    --left_;
+    if constexpr (!kZeroValid) std::uninitialized_value_construct_n(block, kBlock);
+    return block;
+  }
+
+  std::vector<T*> blocks_;
+  std::vector<Slab> slabs_;
+  T* next_ = nullptr;
+  size_t left_ = 0;
   size_t size_ = 0;
 };
 

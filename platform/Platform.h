@@ -68,6 +68,12 @@ bool FileExists(const std::u16string& path);  // a regular file, links followed
 bool RemoveFile(const std::u16string& path);
 bool IsDirectory(const std::u16string& path);
 
+// Zero-filled memory straight from the system, for large arrays: no second
+// zeroing pass, and on Linux transparent huge pages for large requests.
+// nullptr when the system refuses.
+void* AllocatePages(size_t bytes);
+void FreePages(void* p, size_t bytes);
+
 // Full path of the running program file.
 std::u16string ProgramPath();
 // Directory separator of this platform.

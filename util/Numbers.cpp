@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <system_error>
@@ -254,19 +255,28 @@ double TextToFloat(std::u16string_view text) {
     if (i >= n) return 0;
   }
   const size_t start = i;
-  bool mantissaDigits = false;
+  // The digits are gathered on the way for the exact fast path below.
+  uint64_t mantissa = 0;
+  int digits = 0;
+  int fraction = 0;
   while (i < n && IsDigit(text[i])) {
+    mantissa = mantissa * 10 + (text[i] - u'0');
+    ++digits;
     ++i;
-    mantissaDigits = true;
   }
   if (i < n && text[i] == u'.') {
     ++i;
     while (i < n && IsDigit(text[i])) {
+      mantissa = mantissa * 10 + (text[i] - u'0');
+      ++digits;
+      ++fraction;
       ++i;
-      mantissaDigits = true;
     }
   }
+  const bool mantissaDigits = digits > 0;
+  bool exponent = false;
   if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+    exponent = true;
     ++i;
     if (i < n && (text[i] == u'-' || text[i] == u'+')) ++i;
     const size_t exponentStart = i;
@@ -274,6 +284,16 @@ double TextToFloat(std::u16string_view text) {
     if (i == exponentStart) return 0;
   }
   if (i != n || !mantissaDigits) return 0;
+
+  // Most numbers in a drawing have few digits and no exponent: an integer
+  // below 2^53 divided by an exact power of ten is then correctly rounded.
+  if (!exponent && digits <= 19 && fraction <= 22 && mantissa <= (uint64_t{1} << 53)) {
+    static constexpr double kPow10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const double v = static_cast<double>(mantissa) / kPow10[fraction];
+    return negative ? -v : v;
+  }
 
   // from_chars wants ASCII and no "+"; the number text is plain ASCII now.
   const std::u16string_view number = text.substr(start);

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -155,6 +156,33 @@ bool FileWriter::Commit() {
 bool WriteFile(const std::u16string& path, std::string_view bytes) {
   FileWriter writer(path);
   return writer.Write(bytes) && writer.Commit();
+}
+
+void* AllocatePages(size_t bytes) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  // Large requests start on a huge-page boundary, so that all of them can
+  // be backed by huge pages: far fewer page faults.
+  constexpr size_t kHuge = size_t{2} << 20;
+  if (bytes >= kHuge && bytes % kHuge == 0) {
+    void* raw = mmap(nullptr, bytes + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
+                     -1, 0);
+    if (raw == MAP_FAILED) return nullptr;
+    const uintptr_t start = reinterpret_cast<uintptr_t>(raw);
+    const uintptr_t aligned = (start + kHuge - 1) & ~(kHuge - 1);
+    if (aligned > start) munmap(raw, aligned - start);
+    const uintptr_t end = start + bytes + kHuge;
+    if (end > aligned + bytes) munmap(reinterpret_cast<void*>(aligned + bytes), end - aligned - bytes);
+    void* p = reinterpret_cast<void*>(aligned);
+    madvise(p, bytes, MADV_HUGEPAGE);
+    return p;
+  }
+#endif
+  void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  return p == MAP_FAILED ? nullptr : p;
+}
+
+void FreePages(void* p, size_t bytes) {
+  if (p != nullptr) munmap(p, bytes);
 }
 
 bool FileExists(const std::u16string& path) {

@@ -151,6 +151,14 @@ bool WriteFile(const std::u16string& path, std::string_view bytes) {
   return writer.Write(bytes) && writer.Commit();
 }
 
+void* AllocatePages(size_t bytes) {
+  return VirtualAlloc(nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+}
+
+void FreePages(void* p, size_t) {
+  if (p != nullptr) VirtualFree(p, 0, MEM_RELEASE);
+}
+
 bool FileExists(const std::u16string& path) {
   DWORD attributes;
   return Attributes(path, attributes) && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
