@@ -22,7 +22,10 @@ bool IsHexDigit(char16_t c) {
 }
 
 std::string Quoted(std::u16string_view key) {
-  return "\"" + platform::ToUtf8(key) + "\"";
+  std::string out = "\"";
+  out += platform::ToUtf8(key);
+  out += '"';
+  return out;
 }
 
 std::string Values(size_t n) {

@@ -170,7 +170,8 @@ std::string Writer::Stroke(const Entity& e) const {
   if (type >= 2 && type < static_cast<int32_t>(kDashes.size())) {
     s += " stroke-dasharray=\"";
     for (size_t i = 0; i < kDashes[type].size(); ++i) {
-      s += (i ? " " : "") + Num(kDashes[type][i] * u_);
+      if (i) s += ' ';
+      s += Num(kDashes[type][i] * u_);
     }
     s += "\"";
   }
@@ -293,8 +294,12 @@ void Writer::EntityElement(const Entity& e) {
             const LineShape& l = sh.segments[i];
             const bool joined =
                 i > 0 && sh.segments[i - 1].b.x == l.a.x && sh.segments[i - 1].b.y == l.a.y;
-            if (!joined) p += "M" + XY(l.a);
-            p += "L" + XY(l.b);
+            if (!joined) {
+              p += 'M';
+              p += XY(l.a);
+            }
+            p += 'L';
+            p += XY(l.b);
           }
           out_ += "<path class=\"polyline\" d=\"" + p + "\"" + stroke + "/>\n";
         } else if constexpr (std::is_same_v<T, CircleShape>) {
@@ -339,7 +344,12 @@ void Writer::EntityElement(const Entity& e) {
                     Num(std::max(3 * u_, 2 * StrokeWidth(e.attr))) + "\"/>\n";
           } else {
             std::string points;
-            for (Point p : sh.points) points += (points.empty() ? "" : " ") + X(p.x) + "," + Y(p.y);
+            for (Point p : sh.points) {
+              if (!points.empty()) points += ' ';
+              points += X(p.x);
+              points += ',';
+              points += Y(p.y);
+            }
             out_ += "<polygon class=\"solid\" points=\"" + points + "\" fill=\"" + FillColour(e) +
                     "\"/>\n";
           }
