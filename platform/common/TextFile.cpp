@@ -1,6 +1,8 @@
 // Text files as lists of lines: byte-order mark detection, line splitting and
 // decoding one line at a time into a reused buffer.
 #include <cstring>
+#include <memory>
+#include <new>
 
 #include "platform/Platform.h"
 #include "platform/common/Internal.h"
@@ -9,24 +11,133 @@ namespace platform {
 
 namespace {
 
-// Calls `onLine(begin, end)` for each line of [p, p + n) split at CR LF, CR and
-// LF; a final break adds no empty line.
-template <class OnLine>
-void SplitBytes(const char* p, size_t n, OnLine&& onLine) {
-  size_t i = 0;
-  while (i < n) {
-    const char* rest = p + i;
-    const size_t left = n - i;
-    const void* lf = std::memchr(rest, '\n', left);
-    const size_t lfAt = lf ? static_cast<const char*>(lf) - rest : left;
-    const void* cr = std::memchr(rest, '\r', lfAt);
-    const size_t len = cr ? static_cast<const char*>(cr) - rest : lfAt;
-    onLine(rest, len);
-    i += len;
-    if (i < n) {
-      if (p[i] == '\r' && i + 1 < n && p[i + 1] == '\n') ++i;
-      ++i;
+// Files are read in chunks of this size, so that reading a large file takes
+// little more memory than the lines the caller keeps.
+constexpr size_t kChunk = size_t{1} << 20;
+
+// Cuts a stream of code units into lines at CR LF, CR and LF, whatever the
+// chunks it arrives in; a final break adds no empty line.
+template <class Unit>
+class LineSplitter {
+ public:
+  template <class Emit>
+  void Feed(const Unit* p, size_t n, Emit&& emit) {
+    size_t i = 0;
+    if (skipLf_ && n > 0) {
+      if (p[0] == Unit('\n')) i = 1;
+      skipLf_ = false;
     }
+    while (i < n) {
+      size_t j = i;
+      while (j < n && p[j] != Unit('\n') && p[j] != Unit('\r')) ++j;
+      if (j == n) {
+        pending_.append(p + i, n - i);
+        return;
+      }
+      if (pending_.empty()) {
+        emit(p + i, j - i);
+      } else {
+        pending_.append(p + i, j - i);
+        emit(pending_.data(), pending_.size());
+        pending_.clear();
+      }
+      if (p[j] == Unit('\r')) {
+        if (j + 1 < n) {
+          if (p[j + 1] == Unit('\n')) ++j;
+        } else {
+          skipLf_ = true;  // the LF may open the next chunk
+        }
+      }
+      i = j + 1;
+    }
+  }
+
+  template <class Emit>
+  void Finish(Emit&& emit) {
+    if (!pending_.empty()) emit(pending_.data(), pending_.size());
+    pending_.clear();
+  }
+
+ private:
+  std::basic_string<Unit> pending_;
+  bool skipLf_ = false;
+};
+
+// Reads the next chunk after `keep` bytes already at the buffer's start;
+// returns the bytes now held, or -1 on a read error.
+int64_t Fill(detail::InputFile& file, char* buffer, size_t keep) {
+  size_t len = keep;
+  while (len < kChunk) {
+    const int64_t n = file.Read(buffer + len, kChunk - len);
+    if (n < 0) return -1;
+    if (n == 0) break;
+    len += static_cast<size_t>(n);
+  }
+  return static_cast<int64_t>(len);
+}
+
+size_t MarkLength(std::string_view head, TextEncoding& encoding) {
+  if (head.substr(0, 3) == "\xEF\xBB\xBF") {
+    encoding = TextEncoding::Utf8;
+    return 3;
+  }
+  if (head.substr(0, 2) == "\xFF\xFE") {
+    encoding = TextEncoding::Utf16LE;
+    return 2;
+  }
+  if (head.substr(0, 2) == "\xFE\xFF") {
+    encoding = TextEncoding::Utf16BE;
+    return 2;
+  }
+  encoding = TextEncoding::CodePage;
+  return 0;
+}
+
+// Length of the UTF-8 sequence a lead byte opens (1 for anything else).
+size_t SequenceLength(unsigned char lead) {
+  return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+}
+
+// Bytes at the end of [p, p + n) that may be the start of a sequence the next
+// chunk completes.
+size_t OpenTail(const char* p, size_t n) {
+  for (size_t back = 1; back <= 3 && back <= n; ++back) {
+    const auto c = static_cast<unsigned char>(p[n - back]);
+    if (c < 0x80) return 0;
+    if (c >= 0xC0) return SequenceLength(c) > back ? back : 0;
+  }
+  return 0;
+}
+
+// Whether the UTF-8 content of the file (after its mark) is valid as a whole,
+// what follows a NUL included. False when the file cannot be read.
+bool CheckUtf8(const std::u16string& path, char* buffer, bool& valid) {
+  detail::InputFile file(path);
+  if (!file.IsOpen()) return false;
+  size_t keep = 0;
+  bool first = true;
+  for (;;) {
+    const int64_t got = Fill(file, buffer, keep);
+    if (got < 0) return false;
+    size_t from = first ? 3 : 0;
+    first = false;
+    size_t len = static_cast<size_t>(got);
+    if (len <= from) {
+      valid = keep == 0;
+      return true;
+    }
+    const bool last = len < kChunk;
+    const size_t tail = last ? 0 : OpenTail(buffer + from, len - from);
+    if (!detail::IsValidUtf8(std::string_view(buffer + from, len - from - tail))) {
+      valid = false;
+      return true;
+    }
+    if (last) {
+      valid = true;
+      return true;
+    }
+    std::memmove(buffer, buffer + len - tail, tail);
+    keep = tail;
   }
 }
 
@@ -35,78 +146,89 @@ char16_t Unit(const unsigned char* q, bool bigEndian) {
                    : static_cast<char16_t>(q[1] << 8 | q[0]);
 }
 
-void ReadUtf16Lines(std::string_view bytes, bool bigEndian,
-                    const std::function<void(std::u16string_view)>& onLine) {
-  const auto* q = reinterpret_cast<const unsigned char*>(bytes.data());
-  size_t units = bytes.size() / 2;  // an odd trailing byte is dropped
-  for (size_t k = 0; k < units; ++k) {
-    if (Unit(q + 2 * k, bigEndian) == 0) {
-      units = k;
-      break;
-    }
-  }
-  std::u16string line;
-  size_t i = 0;
-  while (i < units) {
-    line.clear();
-    char16_t c = 0;
-    for (; i < units; ++i) {
-      c = Unit(q + 2 * i, bigEndian);
-      if (c == u'\r' || c == u'\n') break;
-      line.push_back(c);
-    }
-    onLine(line);
-    if (i < units) {
-      ++i;
-      if (c == u'\r' && i < units && Unit(q + 2 * i, bigEndian) == u'\n') ++i;
-    }
-  }
-}
-
-bool StartsWith(std::string_view bytes, std::string_view mark) {
-  return bytes.size() >= mark.size() && bytes.substr(0, mark.size()) == mark;
-}
-
 }  // namespace
 
+// Code page and UTF-16 files are read in one pass. UTF-8 files are checked in
+// a first pass, as any invalid sequence means that no line is read.
 bool ReadTextFileLines(const std::u16string& path, TextEncoding& encoding,
                        const std::function<void(std::u16string_view)>& onLine) {
   encoding = TextEncoding::CodePage;
-  detail::FileBytes bytes;
-  if (!detail::ReadWholeFile(path, bytes)) return false;
-  std::string_view text = bytes.View();
+  std::unique_ptr<char[]> buffer(new (std::nothrow) char[kChunk]);
+  if (!buffer) return false;
+  detail::InputFile file(path);
+  if (!file.IsOpen()) return false;
+  int64_t got = Fill(file, buffer.get(), 0);
+  if (got < 0) return false;
+  const size_t mark = MarkLength(std::string_view(buffer.get(), static_cast<size_t>(got)), encoding);
 
-  if (StartsWith(text, "\xEF\xBB\xBF")) {
-    encoding = TextEncoding::Utf8;
-    text.remove_prefix(3);
-  } else if (StartsWith(text, "\xFF\xFE")) {
-    encoding = TextEncoding::Utf16LE;
-    text.remove_prefix(2);
-  } else if (StartsWith(text, "\xFE\xFF")) {
-    encoding = TextEncoding::Utf16BE;
-    text.remove_prefix(2);
-  }
-
-  if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) {
-    ReadUtf16Lines(text, encoding == TextEncoding::Utf16BE, onLine);
-    return true;
+  if (encoding == TextEncoding::Utf8) {
+    bool valid = false;
+    std::unique_ptr<char[]> check(new (std::nothrow) char[kChunk]);
+    if (!check || !CheckUtf8(path, check.get(), valid)) {
+      encoding = TextEncoding::CodePage;
+      return false;
+    }
+    if (!valid) return true;  // not UTF-8 anywhere: no text at all
   }
 
   std::u16string line;
-  if (encoding == TextEncoding::Utf8) {
-    // Content that is not valid UTF-8 anywhere gives no text at all.
-    if (!detail::IsValidUtf8(text)) return true;
+  bool ended = false;  // a NUL ends the text
+  size_t from = mark;
+  if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) {
+    const bool bigEndian = encoding == TextEncoding::Utf16BE;
+    LineSplitter<char16_t> lines;
+    auto emit = [&](const char16_t* p, size_t n) { onLine(std::u16string_view(p, n)); };
+    std::u16string units;
+    size_t keep = 0;  // an odd byte carried to the next chunk
+    for (;;) {
+      const size_t len = static_cast<size_t>(got);
+      units.clear();
+      const auto* q = reinterpret_cast<const unsigned char*>(buffer.get());
+      size_t i = from;
+      for (; i + 1 < len; i += 2) {
+        const char16_t c = Unit(q + i, bigEndian);
+        if (c == 0) {
+          ended = true;
+          break;
+        }
+        units.push_back(c);
+      }
+      lines.Feed(units.data(), units.size(), emit);
+      if (ended || len < kChunk) break;  // an odd last byte is dropped
+      keep = len - i;
+      if (keep > 0) buffer[0] = buffer[len - 1];
+      got = Fill(file, buffer.get(), keep);
+      if (got < 0) return true;
+      from = 0;
+    }
+    lines.Finish(emit);
+    return true;
   }
-  text = text.substr(0, text.find('\0'));
-  SplitBytes(text.data(), text.size(), [&](const char* p, size_t n) {
+
+  const bool utf8 = encoding == TextEncoding::Utf8;
+  LineSplitter<char> lines;
+  auto emit = [&](const char* p, size_t n) {
     line.clear();
-    if (encoding == TextEncoding::Utf8) {
+    if (utf8) {
       AppendFromUtf8(line, std::string_view(p, n));
     } else {
       AppendFromCodePage(line, std::string_view(p, n));
     }
     onLine(line);
-  });
+  };
+  for (;;) {
+    size_t len = static_cast<size_t>(got);
+    if (const void* nul = std::memchr(buffer.get() + from, 0, len - from)) {
+      len = static_cast<size_t>(static_cast<const char*>(nul) - buffer.get());
+      ended = true;
+    }
+    lines.Feed(buffer.get() + from, len - from, emit);
+    if (ended || static_cast<size_t>(got) < kChunk) break;
+    got = Fill(file, buffer.get(), 0);
+    if (got < 0) return true;
+    from = 0;
+  }
+  lines.Finish(emit);
   return true;
 }
 

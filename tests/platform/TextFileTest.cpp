@@ -172,3 +172,35 @@ TEST_F(TextFile, UnreadableFileGivesFalseAndNoLines) {
 }
 
 }  // namespace
+
+namespace {
+
+// Large files are read in chunks of 1 MiB: a line break, a double-byte
+// character or a UTF-8 sequence split across two chunks reads as if whole.
+TEST_F(TextFile, LinesAcrossChunkBoundaries) {
+  constexpr size_t kChunk = size_t{1} << 20;
+  const std::string fill(kChunk - 1, 'x');
+  const std::u16string wideFill(fill.begin(), fill.end());
+
+  // CR as the chunk's last byte, its LF opening the next chunk: one break.
+  EXPECT_EQ(Read(fill + "\r\nnext\r\n", TextEncoding::CodePage), (Lines{wideFill, u"next"}));
+  // A lone CR there, then an empty line.
+  EXPECT_EQ(Read(fill + "\r\r\nend", TextEncoding::CodePage), (Lines{wideFill, u"", u"end"}));
+  // A Shift-JIS character whose lead byte ends the chunk.
+  EXPECT_EQ(Read(fill + "\x83\x65\r\n", TextEncoding::CodePage), (Lines{wideFill + u"テ"}));
+  // A UTF-8 sequence split after its first byte (3 bytes of mark before).
+  const std::string utf8Fill(kChunk - 4, 'x');
+  const std::u16string wideUtf8Fill(utf8Fill.begin(), utf8Fill.end());
+  EXPECT_EQ(Read("\xEF\xBB\xBF" + utf8Fill + "\xE6\xA8\xAA\nb", TextEncoding::Utf8),
+            (Lines{wideUtf8Fill + u"横", u"b"}));
+  // ... and invalid bytes far after the first chunk still void the whole file.
+  EXPECT_EQ(Read("\xEF\xBB\xBF" + utf8Fill + "\r\n" + fill + "\xFF", TextEncoding::Utf8), Lines{});
+  // UTF-16: CR as the chunk's last unit, LF as the next chunk's first.
+  std::u16string units(kChunk / 2 - 2, u'y');
+  EXPECT_EQ(Read("\xFF\xFE" + Utf16(units + u"\r\n", false), TextEncoding::Utf16LE), (Lines{units}));
+  // A NUL in a later chunk ends the text there.
+  EXPECT_EQ(Read(fill + "\nab" + std::string(1, '\0') + "cd\r\n", TextEncoding::CodePage),
+            (Lines{wideFill, u"ab"}));
+}
+
+}  // namespace
