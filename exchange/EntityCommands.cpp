@@ -21,10 +21,12 @@ bool Coincide(double xa, double ya, double xb, double yb) {
   return std::fabs(xa - xb) < kTol && std::fabs(ya - yb) < kTol;
 }
 
-// Key (possibly empty) followed by the values separated by single blanks.
-std::u16string ValueLine(std::u16string_view key, std::initializer_list<double> values) {
-  std::u16string line;
-  line.reserve(key.size() + values.size() * 18);
+// Key (possibly empty) followed by the values separated by single blanks, in
+// a buffer reused from line to line: SendMem stores a copy of its exact size.
+// The result is valid until the next call.
+std::u16string& ValueLine(std::u16string_view key, std::initializer_list<double> values) {
+  thread_local std::u16string line;
+  line.clear();
   line.append(key);
   bool first = true;
   for (const double v : values) {
@@ -52,8 +54,8 @@ std::u16string_view TextKey(int32_t no) {
 
 // The command line of a text: key with its blank, point, vector, then a blank
 // and a double quote.
-std::u16string TextLine(std::u16string_view key, double x1, double y1, double x2, double y2) {
-  std::u16string line = ValueLine(key, {x1, y1, x2, y2});
+std::u16string& TextLine(std::u16string_view key, double x1, double y1, double x2, double y2) {
+  std::u16string& line = ValueLine(key, {x1, y1, x2, y2});
   line.append(u" \"");
   return line;
 }
@@ -72,10 +74,10 @@ void TJGdata::S_Ten(double x, double y) {
 void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod) {
   if (cod < -7 || cod > 11) cod = -3;
   if (std::fabs(bai) <= kTol) bai = 1;
-  std::u16string line = ValueLine(u"pt ", {x, y, bai, ang});
+  std::u16string& line = ValueLine(u"pt ", {x, y, bai, ang});
   line.push_back(u' ');
   MyFunc::AppendIntText(line, cod);
-  SendMem(std::move(line));
+  SendMem(line);
 }
 
 void TJGdata::S_Circle(double x, double y, double r) {
@@ -148,9 +150,9 @@ void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, do
 
 namespace {
 
-std::u16string CodedSolidLine(std::u16string_view key, double x, double y, double r, double h,
-                              double ka, double sa, double da, int32_t cod) {
-  std::u16string line = ValueLine(key, {x, y, r, h, ka, sa, da});
+std::u16string& CodedSolidLine(std::u16string_view key, double x, double y, double r, double h,
+                               double ka, double sa, double da, int32_t cod) {
+  std::u16string& line = ValueLine(key, {x, y, r, h, ka, sa, da});
   line.push_back(u' ');
   MyFunc::AppendIntText(line, cod);
   return line;
