@@ -1,6 +1,8 @@
 // The rectangle's placement and its command lines.
 #include "app/Rectangle.h"
 
+#include <cmath>
+
 #include "exchange/JwwGaibu.h"
 #include "util/MyFunc.h"
 
@@ -44,12 +46,17 @@ std::array<PointD, 4> RectangleCorners(double w, double h, int32_t index, double
 }
 
 void SendRectangle(JwwGaibu::TJGdata& jg, double w, double h, int32_t index) {
+  const std::array<PointD, 4> c = RectangleCorners(w, h, index, jg.Jikukaku);
+  // Sizes near the largest double can overflow once turned; the host cannot
+  // carry out an infinite coordinate, so such a rectangle is not sent at all.
+  for (const PointD& p : c) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+  }
   jg.S_LGrp(jg.CurLGrp);
   jg.S_Lay(jg.CurLay);
   jg.S_Col(jg.CurCol, 0);
   jg.S_Ltp(jg.CurLtp, 0);
   jg.S_Wid(jg.CurWid);
-  const std::array<PointD, 4> c = RectangleCorners(w, h, index, jg.Jikukaku);
   for (size_t i = 0; i < c.size(); ++i) {
     const PointD& from = c[i];
     const PointD& to = c[(i + 1) % c.size()];
