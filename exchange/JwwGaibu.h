@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "exchange/BlockArray.h"
+#include "exchange/LineBuffer.h"
 
 namespace JwwGaibu {
 
@@ -247,7 +248,7 @@ class TJGdata {
   int32_t EntSldGN = 0;
   BlockArray<TJwwEntSldD> EntSldG;
   int32_t t_MemN = 0;
-  BlockArray<std::u16string> t_Mem;  // output buffer, one command per line
+  LineBuffer t_Mem;  // output buffer, one command per line (read as views)
   int32_t t_PLineN = 0;
   std::vector<TJwwPLine> t_PLine;     // polyline segments; grows by one
   int32_t aCol = 0;   // RGB of the colour last set by A_Col, A_Mjs, A_PCol

@@ -18,6 +18,8 @@ void Release(BlockArray<T>& array) {
   array.clear();
 }
 
+void Release(LineBuffer& lines) { lines.clear(); }
+
 }  // namespace
 
 TJGdata::TJGdata() : scratch_(std::make_unique<ReadScratch>()) { DataInit(); }

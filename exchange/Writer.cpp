@@ -37,18 +37,14 @@ void Encode(std::string& out, std::u16string_view text, bool utf8) {
 
 }  // namespace
 
-// The buffer's blocks never move, so `s` may even be a line of the buffer.
-// Lines are stored at their exact size: the buffer may hold millions of them.
-void TJGdata::SendMem(std::u16string_view s) { GrowAppend(t_Mem, t_MemN).assign(s); }
-
-void TJGdata::SendMem(std::u16string&& s) {
-  std::u16string& slot = GrowAppend(t_Mem, t_MemN);
-  if (s.capacity() > s.size() + 7) {
-    slot.assign(s);
-  } else {
-    slot = std::move(s);
-  }
+// Stored text never moves, so `s` may even be a line of the buffer.
+void TJGdata::SendMem(std::u16string_view s) {
+  ++t_MemN;
+  if (t_MemN % 1000 == 1) t_Mem.resize(static_cast<size_t>(t_MemN) + 999);
+  t_Mem.Set(static_cast<size_t>(t_MemN) - 1, s);
 }
+
+void TJGdata::SendMem(std::u16string&& s) { SendMem(std::u16string_view(s)); }
 
 void TJGdata::StopJwwGaibu() {
   t_MemN = 0;

@@ -113,7 +113,7 @@ TEST_F(RoundTripTest, TextsAndDimensionsSendTheirTextOnALineOfItsOwn) {
 
   TJGdata joined;
   for (int32_t i = 0; i < g.t_MemN; ++i) {
-    std::u16string line = g.t_Mem[static_cast<size_t>(i)];
+    std::u16string line(g.t_Mem[static_cast<size_t>(i)]);
     if (!line.empty() && line.back() == u'"' && i + 1 < g.t_MemN) {
       line += g.t_Mem[static_cast<size_t>(++i)];
     }
