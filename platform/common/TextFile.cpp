@@ -1,5 +1,6 @@
 // Text files as lists of lines: byte-order mark detection, line splitting and
 // decoding one line at a time into a reused buffer.
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -11,9 +12,16 @@ namespace platform {
 
 namespace {
 
-// Files are read in chunks of this size, so that reading a large file takes
-// little more memory than the lines the caller keeps.
+// Files are read in chunks of at most this size, so that reading a large file
+// takes little more memory than the lines the caller keeps; a small file is
+// read in one chunk of about its size.
 constexpr size_t kChunk = size_t{1} << 20;
+
+size_t ChunkSize(const detail::InputFile& file) {
+  const size_t hint = file.SizeHint();
+  const size_t want = hint < kChunk ? hint + 2 : kChunk;
+  return std::max<size_t>(4096, want & ~size_t{1});  // even, for UTF-16
+}
 
 // Cuts a stream of code units into lines at CR LF, CR and LF, whatever the
 // chunks it arrives in; a final break adds no empty line.
@@ -65,10 +73,10 @@ class LineSplitter {
 
 // Reads the next chunk after `keep` bytes already at the buffer's start;
 // returns the bytes now held, or -1 on a read error.
-int64_t Fill(detail::InputFile& file, char* buffer, size_t keep) {
+int64_t Fill(detail::InputFile& file, char* buffer, size_t chunk, size_t keep) {
   size_t len = keep;
-  while (len < kChunk) {
-    const int64_t n = file.Read(buffer + len, kChunk - len);
+  while (len < chunk) {
+    const int64_t n = file.Read(buffer + len, chunk - len);
     if (n < 0) return -1;
     if (n == 0) break;
     len += static_cast<size_t>(n);
@@ -111,13 +119,13 @@ size_t OpenTail(const char* p, size_t n) {
 
 // Whether the UTF-8 content of the file (after its mark) is valid as a whole,
 // what follows a NUL included. False when the file cannot be read.
-bool CheckUtf8(const std::u16string& path, char* buffer, bool& valid) {
+bool CheckUtf8(const std::u16string& path, char* buffer, size_t chunk, bool& valid) {
   detail::InputFile file(path);
   if (!file.IsOpen()) return false;
   size_t keep = 0;
   bool first = true;
   for (;;) {
-    const int64_t got = Fill(file, buffer, keep);
+    const int64_t got = Fill(file, buffer, chunk, keep);
     if (got < 0) return false;
     size_t from = first ? 3 : 0;
     first = false;
@@ -126,7 +134,7 @@ bool CheckUtf8(const std::u16string& path, char* buffer, bool& valid) {
       valid = keep == 0;
       return true;
     }
-    const bool last = len < kChunk;
+    const bool last = len < chunk;
     const size_t tail = last ? 0 : OpenTail(buffer + from, len - from);
     if (!detail::IsValidUtf8(std::string_view(buffer + from, len - from - tail))) {
       valid = false;
@@ -153,18 +161,19 @@ char16_t Unit(const unsigned char* q, bool bigEndian) {
 bool ReadTextFileLines(const std::u16string& path, TextEncoding& encoding,
                        const std::function<void(std::u16string_view)>& onLine) {
   encoding = TextEncoding::CodePage;
-  std::unique_ptr<char[]> buffer(new (std::nothrow) char[kChunk]);
-  if (!buffer) return false;
   detail::InputFile file(path);
   if (!file.IsOpen()) return false;
-  int64_t got = Fill(file, buffer.get(), 0);
+  const size_t chunk = ChunkSize(file);
+  std::unique_ptr<char[]> buffer(new (std::nothrow) char[chunk]);
+  if (!buffer) return false;
+  int64_t got = Fill(file, buffer.get(), chunk, 0);
   if (got < 0) return false;
   const size_t mark = MarkLength(std::string_view(buffer.get(), static_cast<size_t>(got)), encoding);
 
   if (encoding == TextEncoding::Utf8) {
     bool valid = false;
-    std::unique_ptr<char[]> check(new (std::nothrow) char[kChunk]);
-    if (!check || !CheckUtf8(path, check.get(), valid)) {
+    std::unique_ptr<char[]> check(new (std::nothrow) char[chunk]);
+    if (!check || !CheckUtf8(path, check.get(), chunk, valid)) {
       encoding = TextEncoding::CodePage;
       return false;
     }
@@ -194,10 +203,10 @@ bool ReadTextFileLines(const std::u16string& path, TextEncoding& encoding,
         units.push_back(c);
       }
       lines.Feed(units.data(), units.size(), emit);
-      if (ended || len < kChunk) break;  // an odd last byte is dropped
+      if (ended || len < chunk) break;  // an odd last byte is dropped
       keep = len - i;
       if (keep > 0) buffer[0] = buffer[len - 1];
-      got = Fill(file, buffer.get(), keep);
+      got = Fill(file, buffer.get(), chunk, keep);
       if (got < 0) return true;
       from = 0;
     }
@@ -223,8 +232,8 @@ bool ReadTextFileLines(const std::u16string& path, TextEncoding& encoding,
       ended = true;
     }
     lines.Feed(buffer.get() + from, len - from, emit);
-    if (ended || static_cast<size_t>(got) < kChunk) break;
-    got = Fill(file, buffer.get(), 0);
+    if (ended || static_cast<size_t>(got) < chunk) break;
+    got = Fill(file, buffer.get(), chunk, 0);
     if (got < 0) return true;
     from = 0;
   }
