@@ -21,43 +21,12 @@ bool IsBlank(std::u16string_view s) {
   return MyFunc::TextStripSpaces(s).empty();
 }
 
-// The length of a dimension line as its text: the distance brought to a
-// multiple of 1e-10 in extended precision.
-std::u16string MeasuredText(double x1, double y1, double x2, double y2) {
-  const long double d = MyFunc::PointDistance(x1, y1, x2, y2);
-  const long double v = std::trunc(d / 1e-10L + 0.5L) * 1e-10L;
-  return MyFunc::FloatToText(static_cast<double>(v));
-}
-
 }  // namespace
 
-// Text kind, sizes, colour, Mbs code and font of a new text from the working
-// attributes: a predefined kind takes the host's sizes and colour for it.
-#define K418_FILL_TEXT_ATTRS(t)               \
-  do {                                        \
-    (t).cc = w_Mbs;                           \
-    (t).cn = w_Mjs;                           \
-    if (w_Mjs >= 1 && w_Mjs <= 10) {          \
-      const TJwwMojisyu& k_ = Mojisyu[w_Mjs]; \
-      (t).mw = k_.mw;                         \
-      (t).mh = k_.mh;                         \
-      (t).md = k_.md;                         \
-      (t).att.Col = k_.mc;                    \
-    } else {                                  \
-      (t).mw = w_MjsW;                        \
-      (t).mh = w_MjsH;                        \
-      (t).md = w_MjsD;                        \
-      (t).att.Col = w_MjsC;                   \
-    }                                         \
-    (t).fo = w_Font;                          \
-  } while (false)
 
 void TJGdata::A_Line(double ax1, double ay1, double ax2, double ay2) {
   if (Coincide(ax1, ay1, ax2, ay2)) return;
-  AddEntNo(kEntLine, EntLineN);
-  TJwwEntLine& e = GrowAppend(EntLine, EntLineN);
-  e = TJwwEntLine{};
-  GetWorkAttr(e.att);
+  TJwwEntLine& e = AppendEntity(kEntLine, EntLine, EntLineN);
   e.CrvNo = 0;
   e.x1 = ax1;
   e.y1 = ay1;
@@ -67,10 +36,7 @@ void TJGdata::A_Line(double ax1, double ay1, double ax2, double ay2) {
 
 void TJGdata::A_Circle(double ax, double ay, double ar) {
   if (ar <= kEps) return;
-  AddEntNo(kEntCircle, EntCircN);
-  TJwwEntCircle& e = GrowAppend(EntCirc, EntCircN);
-  e = TJwwEntCircle{};
-  GetWorkAttr(e.att);
+  TJwwEntCircle& e = AppendEntity(kEntCircle, EntCirc, EntCircN);
   e.cx = ax;
   e.cy = ay;
   e.cr = ar;
@@ -79,10 +45,7 @@ void TJGdata::A_Circle(double ax, double ay, double ar) {
 void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea, double ah,
                     double aka) {
   if (ar <= kEps) return;
-  AddEntNo(kEntArc, EntArcN);
-  TJwwEntArc& e = GrowAppend(EntArc, EntArcN);
-  e = TJwwEntArc{};
-  GetWorkAttr(e.att);
+  TJwwEntArc& e = AppendEntity(kEntArc, EntArc, EntArcN);
   e.cx = ax;
   e.cy = ay;
   e.cr = ar;
@@ -96,12 +59,9 @@ void TJGdata::A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2
                      std::u16string_view am) {
   if (std::fabs(ax2) <= kEps && std::fabs(ay2) <= kEps) return;
   if (IsBlank(am)) return;
-  AddEntNo(kEntText, EntTextN);
-  TJwwEntText& e = GrowAppend(EntText, EntTextN);
-  e = TJwwEntText{};
-  GetWorkAttr(e.att);
+  TJwwEntText& e = AppendEntity(kEntText, EntText, EntTextN);
   e.no = (ano < 0 || ano > 9) ? 0 : ano;
-  K418_FILL_TEXT_ATTRS(e);
+  FillTextAttrs(e);
   e.x1 = ax1;
   e.y1 = ay1;
   e.x2 = ax2;
@@ -110,20 +70,14 @@ void TJGdata::A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2
 }
 
 void TJGdata::A_Ten(double ax, double ay) {
-  AddEntNo(kEntPnt, EntPntN);
-  TJwwEntPnt& e = GrowAppend(EntPnt, EntPntN);
-  e = TJwwEntPnt{};
-  GetWorkAttr(e.att);
+  TJwwEntPnt& e = AppendEntity(kEntPnt, EntPnt, EntPntN);
   e.att.Col = w_PtCol;
   e.px = ax;
   e.py = ay;
 }
 
 void TJGdata::A_Mark(double ax, double ay, double abai, double aang, int32_t acod) {
-  AddEntNo(kEntMark, EntMarkN);
-  TJwwEntMark& e = GrowAppend(EntMark, EntMarkN);
-  e = TJwwEntMark{};
-  GetWorkAttr(e.att);
+  TJwwEntMark& e = AppendEntity(kEntMark, EntMark, EntMarkN);
   e.att.Col = w_PtCol;
   e.px = ax;
   e.py = ay;
@@ -136,11 +90,8 @@ void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
                     double tx2, double ty2, std::u16string_view m) {
   if (Coincide(lx1, ly1, lx2, ly2)) return;
   if (std::fabs(tx2) <= kEps && std::fabs(ty2) <= kEps) return;
-  std::u16string text = IsBlank(m) ? MeasuredText(lx1, ly1, lx2, ly2) : std::u16string(m);
-  AddEntNo(kEntDim, EntDimN);
-  TJwwEntDim& e = GrowAppend(EntDim, EntDimN);
-  e = TJwwEntDim{};
-  GetWorkAttr(e.att);
+  std::u16string text = IsBlank(m) ? MeasuredLengthText(lx1, ly1, lx2, ly2) : std::u16string(m);
+  TJwwEntDim& e = AppendEntity(kEntDim, EntDim, EntDimN);
   GetWorkAttr(e.lin.att);
   GetWorkAttr(e.txt.att);
   e.lin.CrvNo = 0;
@@ -149,7 +100,7 @@ void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
   e.lin.x2 = lx2;
   e.lin.y2 = ly2;
   e.txt.no = 2;
-  K418_FILL_TEXT_ATTRS(e.txt);
+  FillTextAttrs(e.txt);
   e.txt.x1 = tx1;
   e.txt.y1 = ty1;
   e.txt.x2 = tx2;
@@ -157,14 +108,10 @@ void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
   e.txt.st = std::move(text);
 }
 
-#undef K418_FILL_TEXT_ATTRS
 
 void TJGdata::A_Solid2(double ax1, double ay1, double ax2, double ay2) {
   if (Coincide(ax1, ay1, ax2, ay2)) return;
-  AddEntNo(kEntSld2, EntSld2N);
-  TJwwEntSld2& e = GrowAppend(EntSld2, EntSld2N);
-  e = TJwwEntSld2{};
-  GetWorkAttr(e.att);
+  TJwwEntSld2& e = AppendEntity(kEntSld2, EntSld2, EntSld2N);
   e.Color = w_SlCol;
   e.x1 = ax1;
   e.y1 = ay1;
@@ -177,10 +124,7 @@ void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax
       Coincide(ax3, ay3, ax1, ay1)) {
     return;
   }
-  AddEntNo(kEntSld3, EntSld3N);
-  TJwwEntSld3& e = GrowAppend(EntSld3, EntSld3N);
-  e = TJwwEntSld3{};
-  GetWorkAttr(e.att);
+  TJwwEntSld3& e = AppendEntity(kEntSld3, EntSld3, EntSld3N);
   e.Color = w_SlCol;
   e.x1 = ax1;
   e.y1 = ay1;
@@ -198,10 +142,7 @@ void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax
   if (Coincide(ax3, ay3, ax2, ay2)) return A_Solid3(ax1, ay1, ax2, ay2, ax4, ay4);
   if (Coincide(ax4, ay4, ax2, ay2)) return;
   if (Coincide(ax4, ay4, ax3, ay3)) return A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
-  AddEntNo(kEntSld4, EntSld4N);
-  TJwwEntSld4& e = GrowAppend(EntSld4, EntSld4N);
-  e = TJwwEntSld4{};
-  GetWorkAttr(e.att);
+  TJwwEntSld4& e = AppendEntity(kEntSld4, EntSld4, EntSld4N);
   e.Color = w_SlCol;
   e.x1 = ax1;
   e.y1 = ay1;
@@ -253,10 +194,7 @@ void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, d
                        double ada, int32_t acod) {
   if (RejectRound(ar, ah)) return;
   if (acod != 0 && acod != 5 && acod != 100 && acod != -1) return;
-  AddEntNo(kEntSldC, EntSldCN);
-  TJwwEntSldC& e = GrowAppend(EntSldC, EntSldCN);
-  e = TJwwEntSldC{};
-  GetWorkAttr(e.att);
+  TJwwEntSldC& e = AppendEntity(kEntSldC, EntSldC, EntSldCN);
   e.Color = w_SlCol;
   FillRound(e, ax, ay, ar, ah, aka, asa, ada, acod);
 }
@@ -265,10 +203,7 @@ void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka, d
                        double ada, int32_t acod) {
   if (RejectRound(ar, ah)) return;
   if (acod != 0 && acod != 100) return;
-  AddEntNo(kEntSldE, EntSldEN);
-  TJwwEntSldC& e = GrowAppend(EntSldE, EntSldEN);
-  e = TJwwEntSldC{};
-  GetWorkAttr(e.att);
+  TJwwEntSldC& e = AppendEntity(kEntSldE, EntSldE, EntSldEN);
   e.Color = w_SlCol;
   FillRound(e, ax, ay, ar, ah, aka, asa, ada, acod);
 }
@@ -276,10 +211,7 @@ void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka, d
 void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, double ari) {
   if (RejectRing(ar, ah, ari)) return;
-  AddEntNo(kEntSldO, EntSldON);
-  TJwwEntSldD& e = GrowAppend(EntSldO, EntSldON);
-  e = TJwwEntSldD{};
-  GetWorkAttr(e.att);
+  TJwwEntSldD& e = AppendEntity(kEntSldO, EntSldO, EntSldON);
   e.Color = w_SlCol;
   FillRing(e, ax, ay, ar, ah, aka, asa, ada, ari);
 }
@@ -287,10 +219,7 @@ void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka, d
 void TJGdata::A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, double ari) {
   if (RejectRing(ar, ah, ari)) return;
-  AddEntNo(kEntSldG, EntSldGN);
-  TJwwEntSldD& e = GrowAppend(EntSldG, EntSldGN);
-  e = TJwwEntSldD{};
-  GetWorkAttr(e.att);
+  TJwwEntSldD& e = AppendEntity(kEntSldG, EntSldG, EntSldGN);
   e.Color = w_SlCol;
   FillRing(e, ax, ay, ar, ah, aka, asa, ada, ari);
 }

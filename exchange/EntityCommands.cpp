@@ -103,15 +103,7 @@ void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
                     double tx2, double ty2, std::u16string_view m) {
   if (Coincide(lx1, ly1, lx2, ly2)) return;
   if (std::fabs(tx2) <= kTol && std::fabs(ty2) <= kTol) return;
-  std::u16string text;
-  if (IsBlankText(m)) {
-    // The measured length, brought to a multiple of 1e-10 in extended precision.
-    const long double d = MyFunc::PointDistance(lx1, ly1, lx2, ly2);
-    const long double steps = std::trunc(d / 1e-10L + 0.5L);
-    MyFunc::AppendFloatText(text, static_cast<double>(steps * 1e-10L));
-  } else {
-    text.assign(m);
-  }
+  std::u16string text = IsBlankText(m) ? MeasuredLengthText(lx1, ly1, lx2, ly2) : std::u16string(m);
   SendMem(std::u16string(u"msg"));
   SendMem(ValueLine(u"", {lx1, ly1, lx2, ly2}));
   SendMem(TextLine(u"cs ", tx1, ty1, tx2, ty2));

@@ -366,6 +366,13 @@ class TJGdata {
   // Shared by the reader and the adders.
   void AddEntNo(int32_t kind, int32_t index);
   void GetWorkAttr(TJwwEntAttr& att);
+  // Appends an empty entity of `kind` by the block rule, with its index entry
+  // and the working attributes.
+  template <class Array>
+  auto& AppendEntity(int32_t kind, Array& array, int32_t& count);
+  // Text kind, sizes, colour, Mbs code and font of a new text from the
+  // working attributes: a predefined kind takes the host's sizes and colour.
+  void FillTextAttrs(TJwwEntText& t);
 
   // Number mappings for mode 1.
   int32_t ConvCol(int32_t c);
@@ -402,5 +409,18 @@ auto& GrowAppend(Array& array, int32_t& count) {
   if (count % 1000 == 1) array.resize(static_cast<size_t>(count) + 999);
   return array[static_cast<size_t>(count) - 1];
 }
+
+template <class Array>
+auto& TJGdata::AppendEntity(int32_t kind, Array& array, int32_t& count) {
+  AddEntNo(kind, count);
+  auto& e = GrowAppend(array, count);
+  e = {};
+  GetWorkAttr(e.att);
+  return e;
+}
+
+// The text a dimension shows for its measured length: the distance rounded to
+// a multiple of 1e-10 in extended precision.
+std::u16string MeasuredLengthText(double x1, double y1, double x2, double y2);
 
 }  // namespace JwwGaibu

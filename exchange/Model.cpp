@@ -1,12 +1,13 @@
 // TJGdata lifecycle and the append procedure shared by the reader and adders.
+#include <cmath>
+
 #include "exchange/JwwGaibu.h"
 #include "exchange/ReadScratch.h"
+#include "util/MyFunc.h"
 
 namespace JwwGaibu {
 
 namespace {
-
-const std::u16string kDefaultFont = u"<ＭＳ ゴシック>";
 
 template <class T>
 void Release(std::vector<T>& array) {
@@ -27,27 +28,13 @@ TJGdata::TJGdata() : scratch_(std::make_unique<ReadScratch>()) { DataInit(); }
 TJGdata::~TJGdata() { DataFree(); }
 
 void TJGdata::DataInit() {
-  w_FlgLGrp = w_FlgLay = w_FlgCol = w_FlgLtp = w_FlgWid = true;
-  w_FlgMjs = w_FlgMbs = w_FlgFont = w_FlgPCol = w_FlgSCol = true;
+  // The working attributes start where S_Init puts the writer's state.
+  S_Init();
   w_IPNo = 0;
-  w_LGrp = 0;
-  w_Lay = 0;
-  w_Col = 1;
-  w_Ltp = 1;
-  w_Wid = 0;
-  w_Mjs = 1;
-  w_MjsW = 2.0;
-  w_MjsH = 2.0;
-  w_MjsD = 0.0;
-  w_MjsC = 1;
-  w_Mbs = 0;
-  w_Font = kDefaultFont;
   w_Attr = 0;
   w_CrvNo = 0;
   w_CrvFl = false;
   w_DimFl = false;
-  w_PtCol = 1;
-  w_SlCol = 0;
 
   MojiCode = false;
   Jikukaku = 0.0;
@@ -159,6 +146,30 @@ void TJGdata::AddEntNo(int32_t kind, int32_t index) {
   TJwwEntNo& e = GrowAppend(EntNo, EntN);
   e.yn = kind;
   e.no = index;
+}
+
+void TJGdata::FillTextAttrs(TJwwEntText& t) {
+  t.cc = w_Mbs;
+  t.cn = w_Mjs;
+  if (w_Mjs >= 1 && w_Mjs <= 10) {
+    const TJwwMojisyu& m = Mojisyu[static_cast<size_t>(w_Mjs)];
+    t.mw = m.mw;
+    t.mh = m.mh;
+    t.md = m.md;
+    t.att.Col = m.mc;
+  } else {
+    t.mw = w_MjsW;
+    t.mh = w_MjsH;
+    t.md = w_MjsD;
+    t.att.Col = w_MjsC;
+  }
+  t.fo = w_Font;
+}
+
+std::u16string MeasuredLengthText(double x1, double y1, double x2, double y2) {
+  const long double d = MyFunc::PointDistance(x1, y1, x2, y2);
+  const long double v = std::trunc(d / 1e-10L + 0.5L) * 1e-10L;
+  return MyFunc::FloatToText(static_cast<double>(v));
 }
 
 void TJGdata::GetWorkAttr(TJwwEntAttr& att) {

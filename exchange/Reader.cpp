@@ -103,12 +103,8 @@ void TJGdata::ReadTempLine(u16string_view line) {
   auto rest = [key](size_t from) { return key.substr(from); };  // key length >= from
   auto numAfter = [key](size_t from) { return MyFunc::TextToInt(key.substr(from)); };
 
-  // Appends one entity by the block rule with the working attributes.
-  auto append = [this]<class T>(int32_t kind, BlockArray<T>& array, int32_t& count) -> T& {
-    AddEntNo(kind, count);
-    T& e = GrowAppend(array, count);
-    GetWorkAttr(e.att);
-    return e;
+  auto append = [this](int32_t kind, auto& array, int32_t& count) -> auto& {
+    return AppendEntity(kind, array, count);
   };
   auto close = [this] {
     w_Attr = 0;
@@ -118,25 +114,11 @@ void TJGdata::ReadTempLine(u16string_view line) {
   };
   auto fillText = [&](TJwwEntText& t, int32_t no) {
     t.no = no;
-    t.cc = w_Mbs;
-    t.cn = w_Mjs;
-    if (t.cn >= 1 && t.cn <= 10) {
-      const TJwwMojisyu& m = Mojisyu[static_cast<size_t>(t.cn)];
-      t.mw = m.mw;
-      t.mh = m.mh;
-      t.md = m.md;
-      t.att.Col = m.mc;
-    } else {
-      t.mw = w_MjsW;
-      t.mh = w_MjsH;
-      t.md = w_MjsD;
-      t.att.Col = w_MjsC;
-    }
+    FillTextAttrs(t);
     t.x1 = dbl(1);
     t.y1 = dbl(2);
     t.x2 = dbl(3);
     t.y2 = dbl(4);
-    t.fo = w_Font;
     t.st.assign(field(5));
   };
   auto solid2 = [&](Point a, Point b) {
