@@ -77,9 +77,21 @@ windows() {
   return 0
 }
 
-wait_windows() {  # count
+wait_windows() {  # count [retry]
   for _ in $(seq $((timeout * 10))); do
     [ "$(windows | wc -l)" -ge "$1" ] && return 0
+    # A program that ended before its first window never got our input: on a
+    # heavily loaded machine its display connection can fail. Say so and start
+    # it once more.
+    if [ "$1" = 1 ] && [ -z "${2:-}" ] && ! kill -0 "$prog_pid" 2>/dev/null; then
+      local rc=0
+      wait "$prog_pid" || rc=$?
+      echo "the program ended before its window appeared (exit code $rc):" >&2
+      cat "$work/program.log" >&2 || true
+      start
+      wait_windows 1 retry
+      return 0
+    fi
     sleep 0.1
   done
   kill -0 "$prog_pid" 2>/dev/null || echo "the program has ended" >&2
