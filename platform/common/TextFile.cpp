@@ -23,6 +23,22 @@ size_t ChunkSize(const detail::InputFile& file) {
   return std::max<size_t>(4096, want & ~size_t{1});  // even, for UTF-16
 }
 
+// Position of the first CR or LF in [p, p + n), or n.
+inline size_t BreakAt(const char* p, size_t n) {
+  // memchr is much faster than a loop over the bytes; lines are short, so
+  // look for the LF first and for a CR only before it.
+  const void* lf = std::memchr(p, '\n', n);
+  const size_t end = lf ? static_cast<size_t>(static_cast<const char*>(lf) - p) : n;
+  const void* cr = std::memchr(p, '\r', end);
+  return cr ? static_cast<size_t>(static_cast<const char*>(cr) - p) : end;
+}
+
+inline size_t BreakAt(const char16_t* p, size_t n) {
+  size_t j = 0;
+  while (j < n && p[j] != u'\n' && p[j] != u'\r') ++j;
+  return j;
+}
+
 // Cuts a stream of code units into lines at CR LF, CR and LF, whatever the
 // chunks it arrives in; a final break adds no empty line.
 template <class Unit>
@@ -36,8 +52,7 @@ class LineSplitter {
       skipLf_ = false;
     }
     while (i < n) {
-      size_t j = i;
-      while (j < n && p[j] != Unit('\n') && p[j] != Unit('\r')) ++j;
+      size_t j = i + BreakAt(p + i, n - i);
       if (j == n) {
         pending_.append(p + i, n - i);
         return;
