@@ -46,12 +46,15 @@ start() {  # name
 # The dialog's window, once it is there. The search pattern stays ASCII.
 dialog() {
   local w
-  for _ in $(seq 300); do
+  for _ in $(seq 900); do
     for w in $(xdotool search --name '^k418 - ' 2>/dev/null || true); do
       if [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$title" ]; then echo "$w"; return 0; fi
     done
+    kill -0 "$run_pid" 2>/dev/null || break
     sleep 0.1
   done
+  kill -0 "$run_pid" 2>/dev/null || echo "hostsim has ended" >&2
+  cat "$work"/*.out "$work"/*.err >&2 2>/dev/null || true
   fail "no window titled '$title'"
 }
 
