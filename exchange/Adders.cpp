@@ -5,24 +5,13 @@
 #include <string>
 
 #include "exchange/JwwGaibu.h"
+#include "exchange/Refusals.h"
 #include "util/MyFunc.h"
 
 namespace JwwGaibu {
 
-namespace {
-
-constexpr double kEps = 1e-10;
-
-bool Coincide(double x1, double y1, double x2, double y2) {
-  return std::fabs(x1 - x2) < kEps && std::fabs(y1 - y2) < kEps;
-}
-
-bool IsBlank(std::u16string_view s) {
-  return MyFunc::TextStripSpaces(s).empty();
-}
-
-}  // namespace
-
+using refuse::Coincide;
+using refuse::kTol;
 
 void TJGdata::A_Line(double ax1, double ay1, double ax2, double ay2) {
   if (Coincide(ax1, ay1, ax2, ay2)) return;
@@ -35,7 +24,7 @@ void TJGdata::A_Line(double ax1, double ay1, double ax2, double ay2) {
 }
 
 void TJGdata::A_Circle(double ax, double ay, double ar) {
-  if (ar <= kEps) return;
+  if (ar <= kTol) return;
   TJwwEntCircle& e = AppendEntity(kEntCircle, EntCirc, EntCircN);
   e.cx = ax;
   e.cy = ay;
@@ -44,21 +33,21 @@ void TJGdata::A_Circle(double ax, double ay, double ar) {
 
 void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea, double ah,
                     double aka) {
-  if (ar <= kEps) return;
+  if (ar <= kTol) return;
   TJwwEntArc& e = AppendEntity(kEntArc, EntArc, EntArcN);
   e.cx = ax;
   e.cy = ay;
   e.cr = ar;
   e.sa = asa;
   e.ea = aea;
-  e.he = std::fabs(ah) <= kEps ? 1.0 : ah;
+  e.he = refuse::Zero(ah) ? 1.0 : ah;
   e.ka = aka;
 }
 
 void TJGdata::A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2,
                      std::u16string_view am) {
-  if (std::fabs(ax2) <= kEps && std::fabs(ay2) <= kEps) return;
-  if (IsBlank(am)) return;
+  if (refuse::ZeroVector(ax2, ay2)) return;
+  if (refuse::BlankText(am)) return;
   TJwwEntText& e = AppendEntity(kEntText, EntText, EntTextN);
   e.no = (ano < 0 || ano > 9) ? 0 : ano;
   FillTextAttrs(e);
@@ -81,7 +70,7 @@ void TJGdata::A_Mark(double ax, double ay, double abai, double aang, int32_t aco
   e.att.Col = w_PtCol;
   e.px = ax;
   e.py = ay;
-  e.bai = std::fabs(abai) <= kEps ? 1.0 : abai;
+  e.bai = refuse::Zero(abai) ? 1.0 : abai;
   e.ang = aang;
   e.cod = (acod < -7 || acod > 11) ? -3 : acod;
 }
@@ -89,8 +78,9 @@ void TJGdata::A_Mark(double ax, double ay, double abai, double aang, int32_t aco
 void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
                     double tx2, double ty2, std::u16string_view m) {
   if (Coincide(lx1, ly1, lx2, ly2)) return;
-  if (std::fabs(tx2) <= kEps && std::fabs(ty2) <= kEps) return;
-  std::u16string text = IsBlank(m) ? MeasuredLengthText(lx1, ly1, lx2, ly2) : std::u16string(m);
+  if (refuse::ZeroVector(tx2, ty2)) return;
+  std::u16string text =
+      refuse::BlankText(m) ? MeasuredLengthText(lx1, ly1, lx2, ly2) : std::u16string(m);
   TJwwEntDim& e = AppendEntity(kEntDim, EntDim, EntDimN);
   GetWorkAttr(e.lin.att);
   GetWorkAttr(e.txt.att);
@@ -108,7 +98,6 @@ void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
   e.txt.st = std::move(text);
 }
 
-
 void TJGdata::A_Solid2(double ax1, double ay1, double ax2, double ay2) {
   if (Coincide(ax1, ay1, ax2, ay2)) return;
   TJwwEntSld2& e = AppendEntity(kEntSld2, EntSld2, EntSld2N);
@@ -120,8 +109,7 @@ void TJGdata::A_Solid2(double ax1, double ay1, double ax2, double ay2) {
 }
 
 void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3) {
-  if (Coincide(ax1, ay1, ax2, ay2) || Coincide(ax2, ay2, ax3, ay3) ||
-      Coincide(ax3, ay3, ax1, ay1)) {
+  if (refuse::Triangle(ax1, ay1, ax2, ay2, ax3, ay3)) {
     return;
   }
   TJwwEntSld3& e = AppendEntity(kEntSld3, EntSld3, EntSld3N);
@@ -136,12 +124,18 @@ void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax
 
 void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3,
                        double ax4, double ay4) {
-  if (Coincide(ax1, ay1, ax2, ay2)) return A_Solid3(ax1, ay1, ax3, ay3, ax4, ay4);
-  if (Coincide(ax3, ay3, ax1, ay1)) return;
-  if (Coincide(ax4, ay4, ax1, ay1)) return A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
-  if (Coincide(ax3, ay3, ax2, ay2)) return A_Solid3(ax1, ay1, ax2, ay2, ax4, ay4);
-  if (Coincide(ax4, ay4, ax2, ay2)) return;
-  if (Coincide(ax4, ay4, ax3, ay3)) return A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
+  switch (refuse::ReduceQuad(ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4)) {
+    case refuse::Quad::Keep:
+      break;
+    case refuse::Quad::Drop:
+      return;
+    case refuse::Quad::Tri134:
+      return A_Solid3(ax1, ay1, ax3, ay3, ax4, ay4);
+    case refuse::Quad::Tri123:
+      return A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
+    case refuse::Quad::Tri124:
+      return A_Solid3(ax1, ay1, ax2, ay2, ax4, ay4);
+  }
   TJwwEntSld4& e = AppendEntity(kEntSld4, EntSld4, EntSld4N);
   e.Color = w_SlCol;
   e.x1 = ax1;
@@ -155,14 +149,6 @@ void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax
 }
 
 namespace {
-
-bool RejectRound(double ar, double ah) {
-  return ar <= kEps || std::fabs(ah) <= kEps;
-}
-
-bool RejectRing(double ar, double ah, double ari) {
-  return ar <= kEps || ari <= kEps || ari >= ar - kEps || std::fabs(ah) <= kEps;
-}
 
 void FillRound(TJwwEntSldC& e, double ax, double ay, double ar, double ah, double aka, double asa,
                double ada, int32_t acod) {
@@ -192,8 +178,7 @@ void FillRing(TJwwEntSldD& e, double ax, double ay, double ar, double ah, double
 
 void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, int32_t acod) {
-  if (RejectRound(ar, ah)) return;
-  if (acod != 0 && acod != 5 && acod != 100 && acod != -1) return;
+  if (refuse::RoundSolid(ar, ah, acod, true)) return;
   TJwwEntSldC& e = AppendEntity(kEntSldC, EntSldC, EntSldCN);
   e.Color = w_SlCol;
   FillRound(e, ax, ay, ar, ah, aka, asa, ada, acod);
@@ -201,8 +186,7 @@ void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, d
 
 void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, int32_t acod) {
-  if (RejectRound(ar, ah)) return;
-  if (acod != 0 && acod != 100) return;
+  if (refuse::RoundSolid(ar, ah, acod, false)) return;
   TJwwEntSldC& e = AppendEntity(kEntSldE, EntSldE, EntSldEN);
   e.Color = w_SlCol;
   FillRound(e, ax, ay, ar, ah, aka, asa, ada, acod);
@@ -210,7 +194,7 @@ void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka, d
 
 void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, double ari) {
-  if (RejectRing(ar, ah, ari)) return;
+  if (refuse::RingSolid(ar, ah, ari)) return;
   TJwwEntSldD& e = AppendEntity(kEntSldO, EntSldO, EntSldON);
   e.Color = w_SlCol;
   FillRing(e, ax, ay, ar, ah, aka, asa, ada, ari);
@@ -218,7 +202,7 @@ void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka, d
 
 void TJGdata::A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, double ari) {
-  if (RejectRing(ar, ah, ari)) return;
+  if (refuse::RingSolid(ar, ah, ari)) return;
   TJwwEntSldD& e = AppendEntity(kEntSldG, EntSldG, EntSldGN);
   e.Color = w_SlCol;
   FillRing(e, ax, ay, ar, ah, aka, asa, ada, ari);

@@ -8,18 +8,15 @@
 #include <string_view>
 
 #include "exchange/JwwGaibu.h"
+#include "exchange/Refusals.h"
 #include "util/MyFunc.h"
 
 namespace JwwGaibu {
 
 namespace {
 
-constexpr double kTol = 1e-10;
-
-// Both coordinate differences below the tolerance.
-bool Coincide(double xa, double ya, double xb, double yb) {
-  return std::fabs(xa - xb) < kTol && std::fabs(ya - yb) < kTol;
-}
+using refuse::Coincide;
+using refuse::kTol;
 
 // Key (possibly empty) followed by the values separated by single blanks, in
 // a buffer reused from line to line: SendMem stores a copy of its exact size.
@@ -35,15 +32,6 @@ std::u16string& ValueLine(std::u16string_view key, std::initializer_list<double>
     MyFunc::AppendFloatText(line, v);
   }
   return line;
-}
-
-// A text is blank when nothing is left after removing U+3000, U+0020 and
-// every character below U+0020.
-bool IsBlankText(std::u16string_view m) {
-  for (const char16_t c : m) {
-    if (c > u' ' && c != u'\u3000') return false;
-  }
-  return true;
 }
 
 std::u16string_view TextKey(int32_t no) {
@@ -73,7 +61,7 @@ void TJGdata::S_Ten(double x, double y) {
 
 void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod) {
   if (cod < -7 || cod > 11) cod = -3;
-  if (std::fabs(bai) <= kTol) bai = 1;
+  if (refuse::Zero(bai)) bai = 1;
   std::u16string& line = ValueLine(u"pt ", {x, y, bai, ang});
   line.push_back(u' ');
   MyFunc::AppendIntText(line, cod);
@@ -86,14 +74,14 @@ void TJGdata::S_Circle(double x, double y, double r) {
 }
 
 void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h, double ka) {
-  if (r <= kTol || std::fabs(h) <= kTol) return;
+  if (r <= kTol || refuse::Zero(h)) return;
   SendMem(ValueLine(u"ci ", {x, y, r, sa, ea, h, ka}));
 }
 
 void TJGdata::S_Text(int32_t no, double x1, double y1, double x2, double y2,
                      std::u16string_view m) {
-  if (std::fabs(x2) <= kTol && std::fabs(y2) <= kTol) return;
-  if (IsBlankText(m)) return;
+  if (refuse::ZeroVector(x2, y2)) return;
+  if (refuse::BlankText(m)) return;
   std::u16string text(m);  // `m` may view a buffer line that the next append moves
   SendMem(TextLine(TextKey(no), x1, y1, x2, y2));
   SendMem(std::move(text));
@@ -102,8 +90,9 @@ void TJGdata::S_Text(int32_t no, double x1, double y1, double x2, double y2,
 void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
                     double tx2, double ty2, std::u16string_view m) {
   if (Coincide(lx1, ly1, lx2, ly2)) return;
-  if (std::fabs(tx2) <= kTol && std::fabs(ty2) <= kTol) return;
-  std::u16string text = IsBlankText(m) ? MeasuredLengthText(lx1, ly1, lx2, ly2) : std::u16string(m);
+  if (refuse::ZeroVector(tx2, ty2)) return;
+  std::u16string text =
+      refuse::BlankText(m) ? MeasuredLengthText(lx1, ly1, lx2, ly2) : std::u16string(m);
   SendMem(std::u16string(u"msg"));
   SendMem(ValueLine(u"", {lx1, ly1, lx2, ly2}));
   SendMem(TextLine(u"cs ", tx1, ty1, tx2, ty2));
@@ -116,27 +105,27 @@ void TJGdata::S_Solid2(double x1, double y1, double x2, double y2) {
 }
 
 void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3) {
-  if (Coincide(x1, y1, x2, y2) || Coincide(x2, y2, x3, y3) || Coincide(x3, y3, x1, y1)) return;
+  if (refuse::Triangle(x1, y1, x2, y2, x3, y3)) return;
   SendMem(ValueLine(u"sl ", {x1, y1, x2, y2, x3, y3}));
 }
 
 void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
                        double y4) {
-  // The first coinciding pair decides; a solid with one corner twice becomes a triangle.
-  if (Coincide(x1, y1, x2, y2)) {
-    S_Solid3(x1, y1, x3, y3, x4, y4);
-  } else if (Coincide(x3, y3, x1, y1)) {
-    return;
-  } else if (Coincide(x4, y4, x1, y1)) {
-    S_Solid3(x1, y1, x2, y2, x3, y3);
-  } else if (Coincide(x3, y3, x2, y2)) {
-    S_Solid3(x1, y1, x2, y2, x4, y4);
-  } else if (Coincide(x4, y4, x2, y2)) {
-    return;
-  } else if (Coincide(x4, y4, x3, y3)) {
-    S_Solid3(x1, y1, x2, y2, x3, y3);
-  } else {
-    SendMem(ValueLine(u"sl ", {x1, y1, x2, y2, x3, y3, x4, y4}));
+  switch (refuse::ReduceQuad(x1, y1, x2, y2, x3, y3, x4, y4)) {
+    case refuse::Quad::Keep:
+      SendMem(ValueLine(u"sl ", {x1, y1, x2, y2, x3, y3, x4, y4}));
+      break;
+    case refuse::Quad::Drop:
+      break;
+    case refuse::Quad::Tri134:
+      S_Solid3(x1, y1, x3, y3, x4, y4);
+      break;
+    case refuse::Quad::Tri123:
+      S_Solid3(x1, y1, x2, y2, x3, y3);
+      break;
+    case refuse::Quad::Tri124:
+      S_Solid3(x1, y1, x2, y2, x4, y4);
+      break;
   }
 }
 
@@ -150,36 +139,29 @@ std::u16string& CodedSolidLine(std::u16string_view key, double x, double y, doub
   return line;
 }
 
-// Refuses no radius, no flatness, and an inner radius not inside the outer one.
-bool RingSolidOk(double r, double h, double ri) {
-  return r > kTol && ri > kTol && ri < r - kTol && std::fabs(h) > kTol;
-}
-
 }  // namespace
 
 void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double sa, double da,
                        int32_t cod) {
-  if (r <= kTol || std::fabs(h) <= kTol) return;
-  if (cod != 0 && cod != 5 && cod != 100 && cod != -1) return;
+  if (refuse::RoundSolid(r, h, cod, true)) return;
   SendMem(CodedSolidLine(u"sc ", x, y, r, h, ka, sa, da, cod));
 }
 
 void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
                        int32_t cod) {
-  if (r <= kTol || std::fabs(h) <= kTol) return;
-  if (cod != 0 && cod != 100) return;
+  if (refuse::RoundSolid(r, h, cod, false)) return;
   SendMem(CodedSolidLine(u"se ", x, y, r, h, ka, sa, da, cod));
 }
 
 void TJGdata::S_SolidO(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
-  if (!RingSolidOk(r, h, ri)) return;
+  if (refuse::RingSolid(r, h, ri)) return;
   SendMem(ValueLine(u"so ", {x, y, r, h, ka, sa, da, ri}));
 }
 
 void TJGdata::S_SolidG(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
-  if (!RingSolidOk(r, h, ri)) return;
+  if (refuse::RingSolid(r, h, ri)) return;
   SendMem(ValueLine(u"sg ", {x, y, r, h, ka, sa, da, ri}));
 }
 
