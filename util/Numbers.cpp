@@ -1,5 +1,6 @@
 // Number texts: integers and doubles to and from UTF-16 text, independent of
 // the locale. Every number of the exchange file passes through these.
+#include <bit>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -88,10 +89,57 @@ bool IsExactDecimal(double a, uint64_t n, int p) {
   return m < kTwo53 && a == std::ldexp(static_cast<double>(m), -q);
 }
 
+constexpr double kPow10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// Writes the 15 digits of r (10^14 <= r < 10^15).
+void Write15Digits(uint64_t r, char* digits) {
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  digits[14] = static_cast<char>('0' + r % 10);
+  r /= 10;
+  for (int i = 12; i >= 0; i -= 2) {
+    std::memcpy(digits + i, kPairs + 2 * (r % 100), 2);
+    r /= 100;
+  }
+}
+
+// The usual drawing number, with at most 15 significant digits, in a few
+// operations: a * 10^k rounded to an integer r of 15 digits is the 15-digit
+// decimal nearest to a, and it is a's text exactly when r / 10^k converts back
+// to a (two 15-digit decimals never share a double). The product is within
+// 0.2 of that decimal, so rounding finds it. Returns false for every other
+// number, and for magnitudes where 10^k would not be exact.
+bool ShortDecimal(double a, char* digits, int& exponent) {
+  constexpr uint64_t kLow = 100000000000000ull, kHigh = 1000000000000000ull;
+  // floor(log10(a)) or one less, from the binary exponent (log10 2 ~ 1233 / 4096).
+  const int binary = static_cast<int>((std::bit_cast<uint64_t>(a) >> 52) & 0x7FF) - 1023;
+  const int e = (binary * 1233) >> 12;
+  int k = 14 - e;
+  if (k < 0 || k > 22) return false;
+  uint64_t r = static_cast<uint64_t>(a * kPow10[k] + 0.5);
+  if (r >= kHigh && k > 0) {
+    --k;
+    r = static_cast<uint64_t>(a * kPow10[k] + 0.5);
+  }
+  if (r < kLow || r >= kHigh || static_cast<double>(r) / kPow10[k] != a) return false;
+  Write15Digits(r, digits);
+  exponent = 14 - k;
+  return true;
+}
+
 // Writes |a| (finite, nonzero) rounded half up to 15 significant digits.
 // Returns the digit count without trailing zeros; `exponent` is the decimal
 // exponent of the first digit.
 int RoundTo15Digits(double a, char* digits, int& exponent) {
+  if (ShortDecimal(a, digits, exponent)) {
+    int n = 15;
+    while (n > 1 && digits[n - 1] == '0') --n;
+    return n;
+  }
   char text[40];
   if (a < DBL_MIN) {
     // Subnormals carry fewer than 15 digits, so their shortest digits are no
@@ -288,9 +336,6 @@ double TextToFloat(std::u16string_view text) {
   // Most numbers in a drawing have few digits and no exponent: an integer
   // below 2^53 divided by an exact power of ten is then correctly rounded.
   if (!exponent && digits <= 19 && fraction <= 22 && mantissa <= (uint64_t{1} << 53)) {
-    static constexpr double kPow10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     const double v = static_cast<double>(mantissa) / kPow10[fraction];
     return negative ? -v : v;
   }

@@ -1,6 +1,7 @@
 // Number texts: TextToInt, IntToText, TextToFloat, FloatToText.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -397,6 +398,17 @@ std::vector<double> SampleDoubles() {
                   static_cast<int>(rng() % 41) - 20);
     values.push_back(std::strtod(text, nullptr));
   }
+  // Drawing numbers: up to 15 digits with 0 to 22 decimals, and the doubles
+  // next to them, which have 16 or 17 digits.
+  for (int i = 0; i < 50000; ++i) {
+    const int digits = 1 + static_cast<int>(rng() % 15);
+    uint64_t limit = 1;
+    for (int d = 0; d < digits; ++d) limit *= 10;
+    const double v = static_cast<double>(rng() % limit) / std::pow(10.0, static_cast<double>(rng() % 23));
+    values.push_back((rng() % 2) ? -v : v);
+    values.push_back(std::nextafter(v, INFINITY));
+  }
+  values.erase(std::remove(values.begin(), values.end(), 0.0), values.end());
   // Exact ties n * 10^-q (n: 16 digits ending in 5) and their neighbours.
   const uint64_t two53 = uint64_t{1} << 53;
   const uint64_t lo = 1000000000000000ull, hi = 9999999999999999ull;
@@ -434,8 +446,8 @@ TEST(FloatToText, RoundsHalfUpTo15DigitsOnRandomDoubles) {
     const std::string out = ParseOutput(text, x < 0, outExp, error);
     if (out != ref || outExp != refExp) error += "digits differ; ";
 #ifdef __GLIBC__
-    const std::string refText =
-        (x < 0 ? "-" : "") + ref.substr(0, 1) + "." + ref.substr(1) + "e" + std::to_string(refExp);
+    std::string refText = x < 0 ? "-" : "";
+    refText.append(ref, 0, 1).append(".").append(ref, 1).append("e").append(std::to_string(refExp));
     if (TextToFloat(U(text)) != std::strtod(refText.c_str(), nullptr)) {
       error += "round trip differs from " + refText + "; ";
     }
