@@ -129,22 +129,22 @@ class BlockArray {
     size_t bytes;
   };
 
-  // Blocks come from slabs that double with the array up to about 4 MB, so a
-  // small model takes little and a large one few system calls and, where the
-  // system has them, huge pages.
+  // Blocks come from slabs that double with the array, so a small model takes
+  // little. Past a few hundred kilobytes every slab is whole huge pages (about
+  // 4 MB): where the system has them, one fault then maps 2 MB instead of 4 KB.
   T* NewBlock() {
     if (left_ == 0) {
-      constexpr size_t kMaxSlabBlocks = std::max<size_t>(1, (size_t{4} << 20) / (kBlock * sizeof(T)));
-      const size_t blocks = std::clamp<size_t>(blocks_.size(), 1, kMaxSlabBlocks);
-      // Whole huge pages once a slab is that large.
+      constexpr size_t kBlockBytes = kBlock * sizeof(T);
       constexpr size_t kHuge = size_t{2} << 20;
-      size_t bytes = blocks * kBlock * sizeof(T);
-      if (bytes >= kHuge) bytes = (bytes + kHuge - 1) / kHuge * kHuge;
+      constexpr size_t kSmall = size_t{256} << 10;
+      const size_t used = blocks_.size() * kBlockBytes;
+      size_t bytes = std::max(used, kBlockBytes);
+      if (used >= kSmall) bytes = (std::max(kBlockBytes, 2 * kHuge) + kHuge - 1) / kHuge * kHuge;
       void* p = detail::AllocateZeroed(bytes);
       if (p == nullptr) throw std::bad_alloc();
       slabs_.push_back(Slab{p, bytes});
       next_ = static_cast<T*>(p);
-      left_ = blocks;
+      left_ = bytes / kBlockBytes;
     }
     T* block = next_;
     next_ += kBlock;

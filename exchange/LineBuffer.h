@@ -96,16 +96,18 @@ class LineBuffer {
     const char16_t* text = nullptr;
     size_t length = 0;
   };
-  // Chunks double from 4 Ki to 1 Mi code units; a longer line gets its own.
+  // Chunks double from 4 Ki code units to 128 Ki, then are 2 Mi units (4 MB,
+  // whole huge pages where the system has them); a longer line gets its own.
   static constexpr size_t kFirstChunk = size_t{1} << 12;
-  static constexpr size_t kLastChunk = size_t{1} << 20;
+  static constexpr size_t kLastSmallChunk = size_t{1} << 17;
+  static constexpr size_t kLargeChunk = size_t{1} << 21;
 
   struct Chunk {
     char16_t* text;
     size_t units;
   };
 
-  // From the system's pages: the largest chunks are whole huge pages.
+  // From the system's pages.
   void NewChunk(size_t atLeast) {
     const size_t units = std::max(chunkSize_, atLeast);
     void* p = detail::AllocateZeroed(units * sizeof(char16_t));
@@ -113,7 +115,7 @@ class LineBuffer {
     chunks_.push_back(Chunk{static_cast<char16_t*>(p), units});
     next_ = chunks_.back().text;
     left_ = units;
-    chunkSize_ = std::min(chunkSize_ * 2, kLastChunk);
+    chunkSize_ = chunkSize_ >= kLastSmallChunk ? kLargeChunk : chunkSize_ * 2;
   }
 
   BlockArray<Entry> index_;

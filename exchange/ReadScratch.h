@@ -12,24 +12,30 @@
 
 namespace JwwGaibu {
 
-// Splits one line into fields. The kept characters of all fields lie back to
-// back in `chars`; field k is chars[bounds[k], bounds[k + 1]).
+// Splits one line into fields. Field k is base[begin[k], end[k]): usually
+// the line itself, or `chars` when characters had to be dropped from inside a
+// field. Fields are valid until the next split and while the line lives.
 struct ReadScratch {
   static constexpr int32_t kMaxFields = 400;
 
   std::u16string chars;
-  std::array<size_t, kMaxFields + 1> bounds{};
+  const char16_t* base = nullptr;
+  std::array<size_t, kMaxFields> begin{};
+  std::array<size_t, kMaxFields> end{};
   int32_t count = 0;  // N of the last line split
 
   // Blanks and tabs separate until a quote (dropped) or "=" (kept) ends the
   // splitting; other control characters are dropped. Fields beyond
   // kMaxFields are dropped with the rest of the line.
   void Split(std::u16string_view line);
+  // The same result, always built by copying the kept characters into `chars`.
+  void SplitByCopy(std::u16string_view line);
 
   // Empty for a field the line did not reach.
   std::u16string_view Field(int32_t k) const {
     if (k < 0 || k >= count) return {};
-    return std::u16string_view(chars.data() + bounds[k], bounds[k + 1] - bounds[k]);
+    const size_t i = static_cast<size_t>(k);
+    return std::u16string_view(base + begin[i], end[i] - begin[i]);
   }
 };
 

@@ -93,18 +93,31 @@ constexpr double kPow10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// Writes the 15 digits of r (10^14 <= r < 10^15).
-void Write15Digits(uint64_t r, char* digits) {
+// Writes the two digits of v < 100.
+void WritePair(char* out, uint32_t v) {
   static constexpr char kPairs[] =
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
       "8081828384858687888990919293949596979899";
-  digits[14] = static_cast<char>('0' + r % 10);
-  r /= 10;
-  for (int i = 12; i >= 0; i -= 2) {
-    std::memcpy(digits + i, kPairs + 2 * (r % 100), 2);
-    r /= 100;
-  }
+  std::memcpy(out, kPairs + 2 * v, 2);
+}
+
+// Writes the four digits of v < 10000.
+void WriteFour(char* out, uint32_t v) {
+  WritePair(out, v / 100);
+  WritePair(out + 2, v % 100);
+}
+
+// Writes the 15 digits of r (10^14 <= r < 10^15), in independent groups of
+// four so that the divisions do not wait on each other.
+void Write15Digits(uint64_t r, char* digits) {
+  const auto high = static_cast<uint32_t>(r / 100000000);  // 7 digits
+  const auto low = static_cast<uint32_t>(r % 100000000);   // 8 digits
+  digits[0] = static_cast<char>('0' + high / 1000000);
+  WritePair(digits + 1, high / 10000 % 100);
+  WriteFour(digits + 3, high % 10000);
+  WriteFour(digits + 7, low / 10000);
+  WriteFour(digits + 11, low % 10000);
 }
 
 // The usual drawing number, with at most 15 significant digits, in a few

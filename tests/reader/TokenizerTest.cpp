@@ -1,6 +1,8 @@
 // Splitting one line into fields.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -114,6 +116,21 @@ TEST(Tokenizer, DropsFieldsBeyondFourHundred) {
     EXPECT_EQ(s.count, c.count);
     EXPECT_EQ(s.Field(c.count - 1), c.last);
     EXPECT_EQ(s.Field(5), c.count > 5 ? u"5" : u"");
+  }
+}
+
+// Splitting in place must give exactly what copying the kept characters
+// gives, on lines made of every kind of character.
+TEST(Tokenizer, InPlaceSplitMatchesCopyingSplit) {
+  const char16_t alphabet[] = {u' ', u'\t', u'"', u'=', u'\x01', u'\r', u'a', u'5', u'.', u'あ'};
+  std::mt19937 rng(418);
+  ReadScratch inPlace, copied;
+  for (int i = 0; i < 200000; ++i) {
+    std::u16string line(rng() % 12, u' ');
+    for (char16_t& c : line) c = alphabet[rng() % std::size(alphabet)];
+    inPlace.Split(line);
+    copied.SplitByCopy(line);
+    ASSERT_EQ(Fields(inPlace), Fields(copied)) << ::testing::PrintToString(line);
   }
 }
 
