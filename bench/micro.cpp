@@ -2,6 +2,8 @@
 // it replaces.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -48,6 +50,26 @@ void BM_FloatToText(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FloatToText);
+
+// Coordinates as a drawing file holds them: at most ten decimals, the
+// numbers that the exact short path formats.
+void BM_FloatToText_Short(benchmark::State& state) {
+  std::mt19937_64 rng(7);
+  std::vector<double> v(4096);
+  for (size_t i = 0; i < v.size(); ++i) {
+    const int decimals = static_cast<int>(rng() % 11);
+    v[i] = static_cast<double>(static_cast<int64_t>(rng() % 100000000000ull) - 50000000000) /
+           std::pow(10.0, decimals);
+  }
+  std::u16string out;
+  size_t i = 0;
+  for (auto _ : state) {
+    out.clear();
+    MyFunc::AppendFloatText(out, v[i++ & 4095]);
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+BENCHMARK(BM_FloatToText_Short);
 
 void BM_snprintf_15G(benchmark::State& state) {
   const auto v = SampleDoubles();

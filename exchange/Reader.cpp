@@ -94,7 +94,9 @@ constexpr std::array<uint8_t, 64> kSplitClass = [] {
   return t;
 }();
 
-uint8_t SplitClass(char16_t c) { return c < 64 ? kSplitClass[c] : uint8_t{kOrdinary}; }
+uint8_t SplitClass(char16_t c) {
+  return c < 64 ? kSplitClass[c] : uint8_t{kOrdinary};
+}
 
 bool HasControl(const char16_t* p, size_t from, size_t to) {
   for (size_t i = from; i < to; ++i) {

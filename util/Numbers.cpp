@@ -1,5 +1,6 @@
 // Number texts: integers and doubles to and from UTF-16 text, independent of
 // the locale. Every number of the exchange file passes through these.
+#include <array>
 #include <bit>
 #include <cfloat>
 #include <charconv>
@@ -93,66 +94,75 @@ constexpr double kPow10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// Writes the two digits of v < 100.
-void WritePair(char* out, uint32_t v) {
+constexpr std::array<uint64_t, 19> kPow10Int = [] {
+  std::array<uint64_t, 19> t{};
+  uint64_t v = 1;
+  for (uint64_t& x : t) x = v, v *= 10;
+  return t;
+}();
+
+// Writes the `count` lowest digits of v, zeros in front included.
+void WriteDigits(char16_t* out, uint64_t v, int count) {
   static constexpr char kPairs[] =
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
       "8081828384858687888990919293949596979899";
-  std::memcpy(out, kPairs + 2 * v, 2);
+  char16_t* p = out + count;
+  for (; count >= 2; count -= 2) {
+    const char* pair = kPairs + 2 * (v % 100);
+    v /= 100;
+    *--p = static_cast<char16_t>(pair[1]);
+    *--p = static_cast<char16_t>(pair[0]);
+  }
+  if (count == 1) *--p = static_cast<char16_t>(u'0' + v % 10);
 }
 
-// Writes the four digits of v < 10000.
-void WriteFour(char* out, uint32_t v) {
-  WritePair(out, v / 100);
-  WritePair(out + 2, v % 100);
-}
-
-// Writes the 15 digits of r (10^14 <= r < 10^15), in independent groups of
-// four so that the divisions do not wait on each other.
-void Write15Digits(uint64_t r, char* digits) {
-  const auto high = static_cast<uint32_t>(r / 100000000);  // 7 digits
-  const auto low = static_cast<uint32_t>(r % 100000000);   // 8 digits
-  digits[0] = static_cast<char>('0' + high / 1000000);
-  WritePair(digits + 1, high / 10000 % 100);
-  WriteFour(digits + 3, high % 10000);
-  WriteFour(digits + 7, low / 10000);
-  WriteFour(digits + 11, low % 10000);
-}
-
-// The usual drawing number, with at most 15 significant digits, in a few
-// operations: a * 10^k rounded to an integer r of 15 digits is the 15-digit
-// decimal nearest to a, and it is a's text exactly when r / 10^k converts back
-// to a (two 15-digit decimals never share a double). The product is within
-// 0.2 of that decimal, so rounding finds it. Returns false for every other
-// number, and for magnitudes where 10^k would not be exact.
-bool ShortDecimal(double a, char* digits, int& exponent) {
-  constexpr uint64_t kLow = 100000000000000ull, kHigh = 1000000000000000ull;
+// The usual drawing number, with at most 15 significant digits and written
+// without an exponent, in a few operations. a * 10^k rounded to an integer r
+// of 15 digits is the 15-digit decimal nearest to a, and it is a's text
+// exactly when r / 10^k converts back to a (two 15-digit decimals never share
+// a double); the product is within 0.2 of that decimal, so rounding finds it.
+// Writes a's text and returns its length, or returns 0 for every other number.
+size_t FormatShortFixed(double a, char16_t* out) {
+  constexpr int64_t kLow = 100000000000000, kHigh = 1000000000000000;
   // floor(log10(a)) or one less, from the binary exponent (log10 2 ~ 1233 / 4096).
   const int binary = static_cast<int>((std::bit_cast<uint64_t>(a) >> 52) & 0x7FF) - 1023;
   const int e = (binary * 1233) >> 12;
   int k = 14 - e;
-  if (k < 0 || k > 22) return false;
-  uint64_t r = static_cast<uint64_t>(a * kPow10[k] + 0.5);
+  if (k < 0 || k > 18) return 0;  // 1e15 and up, or below 1e-4: exponent form
+  int64_t r = static_cast<int64_t>(a * kPow10[k] + 0.5);
   if (r >= kHigh && k > 0) {
     --k;
-    r = static_cast<uint64_t>(a * kPow10[k] + 0.5);
+    r = static_cast<int64_t>(a * kPow10[k] + 0.5);
   }
-  if (r < kLow || r >= kHigh || static_cast<double>(r) / kPow10[k] != a) return false;
-  Write15Digits(r, digits);
-  exponent = 14 - k;
-  return true;
+  if (r < kLow || r >= kHigh || static_cast<double>(r) / kPow10[k] != a) return 0;
+  // r * 10^-k: k decimals of which the trailing zeros go (r has at most 14).
+  int decimals = k;
+  uint64_t q = static_cast<uint64_t>(r);
+  if (decimals >= 8 && q % 100000000 == 0) q /= 100000000, decimals -= 8;
+  if (decimals >= 4 && q % 10000 == 0) q /= 10000, decimals -= 4;
+  if (decimals >= 2 && q % 100 == 0) q /= 100, decimals -= 2;
+  if (decimals >= 1 && q % 10 == 0) q /= 10, decimals -= 1;
+  // a and its decimal lie on the same side of every integer.
+  const auto whole = static_cast<uint64_t>(a);
+  const uint64_t fraction = q - whole * kPow10Int[static_cast<size_t>(decimals)];
+  int wholeDigits = 1;
+  while (wholeDigits < 15 && whole >= kPow10Int[static_cast<size_t>(wholeDigits)]) ++wholeDigits;
+  char16_t* p = out;
+  WriteDigits(p, whole, wholeDigits);
+  p += wholeDigits;
+  if (decimals > 0) {
+    *p++ = u'.';
+    WriteDigits(p, fraction, decimals);
+    p += decimals;
+  }
+  return static_cast<size_t>(p - out);
 }
 
 // Writes |a| (finite, nonzero) rounded half up to 15 significant digits.
 // Returns the digit count without trailing zeros; `exponent` is the decimal
 // exponent of the first digit.
 int RoundTo15Digits(double a, char* digits, int& exponent) {
-  if (ShortDecimal(a, digits, exponent)) {
-    int n = 15;
-    while (n > 1 && digits[n - 1] == '0') --n;
-    return n;
-  }
   char text[40];
   if (a < DBL_MIN) {
     // Subnormals carry fewer than 15 digits, so their shortest digits are no
@@ -201,6 +211,8 @@ size_t FormatFloat(double value, char16_t* out) {
     *p = u'0';
     return 1;
   }
+  if (const size_t n = FormatShortFixed(std::fabs(value), p))
+    return static_cast<size_t>(p - out) + n;
   char digits[24];
   int x = 0;
   const int n = RoundTo15Digits(std::fabs(value), digits, x);

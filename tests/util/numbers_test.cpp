@@ -404,7 +404,8 @@ std::vector<double> SampleDoubles() {
     const int digits = 1 + static_cast<int>(rng() % 15);
     uint64_t limit = 1;
     for (int d = 0; d < digits; ++d) limit *= 10;
-    const double v = static_cast<double>(rng() % limit) / std::pow(10.0, static_cast<double>(rng() % 23));
+    const double v =
+        static_cast<double>(rng() % limit) / std::pow(10.0, static_cast<double>(rng() % 23));
     values.push_back((rng() % 2) ? -v : v);
     values.push_back(std::nextafter(v, INFINITY));
   }
