@@ -1,5 +1,6 @@
 // Output buffer of command lines and its writing to the exchange file.
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -11,20 +12,21 @@ namespace JwwGaibu {
 
 namespace {
 
-// Lines are collected into chunks of about this many code units before they
-// are encoded, so that the converter runs a few times per megabyte, not per line.
-constexpr size_t kChunkUnits = 1 << 16;
+// Lines are collected into chunks of this many code units before they are
+// encoded, so that the converter runs a few times per megabyte, not per line.
+constexpr size_t kChunkUnits = size_t{1} << 16;
 
-// Copies a buffer line into the chunk. CR, LF and NUL would split the line in
+// Copies buffer text into the chunk. CR, LF and NUL would split the line in
 // the file (or end the text for the host), so each becomes a blank.
-void AppendFileLine(std::u16string& chunk, std::u16string_view line) {
-  const size_t start = chunk.size();
-  chunk.append(line);
-  for (size_t i = start; i < chunk.size(); ++i) {
-    const char16_t c = chunk[i];
-    if (c == u'\r' || c == u'\n' || c == u'\0') chunk[i] = u' ';
+void CopyFileText(char16_t* dst, const char16_t* src, size_t n) {
+  for (size_t i = 0; i < n; ++i) {
+    const char16_t c = src[i];
+    dst[i] = (c == u'\r' || c == u'\n' || c == u'\0') ? u' ' : c;
   }
-  chunk.append(u"\r\n");
+}
+
+bool IsHighSurrogate(char16_t c) {
+  return c >= 0xD800 && c <= 0xDBFF;
 }
 
 void Encode(std::string& out, std::u16string_view text, bool utf8) {
@@ -44,7 +46,9 @@ void TJGdata::SendMem(std::u16string_view s) {
   t_Mem.Set(static_cast<size_t>(t_MemN) - 1, s);
 }
 
-void TJGdata::SendMem(std::u16string&& s) { SendMem(std::u16string_view(s)); }
+void TJGdata::SendMem(std::u16string&& s) {
+  SendMem(std::u16string_view(s));
+}
 
 void TJGdata::StopJwwGaibu() {
   t_MemN = 0;
@@ -65,18 +69,36 @@ bool TJGdata::SaveTempFile(const std::u16string& fn) {
     if (n == 0) {
       bytes.append("hq\r\n");
     } else {
-      std::u16string chunk;
-      chunk.reserve(kChunkUnits + 256);
-      for (size_t i = 0; i < n; ++i) {
-        AppendFileLine(chunk, t_Mem[i]);
-        if (chunk.size() >= kChunkUnits) {
-          Encode(bytes, chunk, utf8);
-          chunk.clear();
-          if (!file.Write(bytes)) break;
-          bytes.clear();
+      const auto chunk = std::make_unique<char16_t[]>(kChunkUnits);
+      size_t used = 0;
+      bool failed = false;
+      auto flush = [&] {
+        Encode(bytes, std::u16string_view(chunk.get(), used), utf8);
+        used = 0;
+        failed = !file.Write(bytes);
+        bytes.clear();
+      };
+      for (size_t i = 0; i < n && !failed; ++i) {
+        if (used >= kChunkUnits - 2) flush();
+        const std::u16string_view line = t_Mem[i];
+        // A line longer than the room left goes in pieces, never between
+        // the two halves of a surrogate pair.
+        for (size_t at = 0; at < line.size() && !failed;) {
+          const size_t room = kChunkUnits - 2 - used;  // CR LF always fit
+          size_t take = std::min(room, line.size() - at);
+          if (take < line.size() - at && take > 0 && IsHighSurrogate(line[at + take - 1])) --take;
+          if (take == 0) {
+            flush();
+            continue;
+          }
+          CopyFileText(chunk.get() + used, line.data() + at, take);
+          used += take;
+          at += take;
         }
+        chunk[used++] = u'\r';
+        chunk[used++] = u'\n';
       }
-      Encode(bytes, chunk, utf8);
+      if (!failed) Encode(bytes, std::u16string_view(chunk.get(), used), utf8);
     }
     written = file.Write(bytes) && file.Commit();
   } catch (...) {

@@ -115,34 +115,41 @@ bool AppendFromUtf8(std::u16string& out, std::string_view bytes) {
 }
 
 void AppendToUtf8(std::string& out, std::u16string_view text) {
-  out.reserve(out.size() + text.size());
+  const size_t old = out.size();
+  out.resize(old + text.size() * 3);  // at most three bytes per code unit
+  char* dst = out.data() + old;
+  const char16_t* p = text.data();
   const size_t n = text.size();
+  size_t w = 0;
   for (size_t i = 0; i < n; ++i) {
-    char32_t c = text[i];
+    w += detail::NarrowAscii(p, n, i, dst + w);
+    if (i == n) break;
+    char32_t c = p[i];
     if (c < 0x80) {
-      out.push_back(static_cast<char>(c));
+      dst[w++] = static_cast<char>(c);
       continue;
     }
     if (c >= 0xD800 && c <= 0xDFFF) {
-      if (c <= 0xDBFF && i + 1 < n && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-        c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+      if (c <= 0xDBFF && i + 1 < n && p[i + 1] >= 0xDC00 && p[i + 1] <= 0xDFFF) {
+        c = 0x10000 + ((c - 0xD800) << 10) + (p[i + 1] - 0xDC00);
         ++i;
       } else {
         c = 0xFFFD;
       }
     }
     if (c < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+      dst[w++] = static_cast<char>(0xC0 | (c >> 6));
     } else if (c < 0x10000) {
-      out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      dst[w++] = static_cast<char>(0xE0 | (c >> 12));
+      dst[w++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
     } else {
-      out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      dst[w++] = static_cast<char>(0xF0 | (c >> 18));
+      dst[w++] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      dst[w++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
     }
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    dst[w++] = static_cast<char>(0x80 | (c & 0x3F));
   }
+  out.resize(old + w);
 }
 
 std::string ToUtf8(std::u16string_view text) {

@@ -112,6 +112,18 @@ TEST(Utf8Encode, KnownBytesAndUnpairedSurrogates) {
        "\xEF\xBF\xBD"
        "c"},
       {u"\xDC00\xD800", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+      // ASCII goes four units at a time: other units at each place in a group.
+      {u"abcdefgh", "abcdefgh"},
+      {u"abcd\u00E9fghij",
+       "abcd\xC3\xA9"
+       "fghij"},
+      {u"abc\U0001F600defgh",
+       "abc\xF0\x9F\x98\x80"
+       "defgh"},
+      {u"abcdefg\xD800", "abcdefg\xEF\xBF\xBD"},
+      {u"\u0080bcde",
+       "\xC2\x80"
+       "bcde"},
   };
   for (const auto& c : cases) {
     std::string out = ">";

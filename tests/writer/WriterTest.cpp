@@ -240,6 +240,37 @@ TEST(SaveTempFile, LargeBufferInBothEncodings) {
   }
 }
 
+// Lines longer than the writer's chunk of 65,536 code units are written in
+// pieces; no piece may end between the two halves of a surrogate pair, which
+// UTF-8 would then write as two replacement characters.
+TEST(SaveTempFile, LinesLongerThanAChunkKeepTheirPairs) {
+  std::u16string emoji;
+  std::string emojiUtf8, emojiCodePage;
+  for (int i = 0; i < 40000; ++i) {
+    emoji += u"\U0001F600";
+    emojiUtf8 += "\xF0\x9F\x98\x80";
+    emojiCodePage += "??";
+  }
+  TJGdata g;
+  g.SendMem(u"a" + emoji);     // a pair straddles the first chunk's end
+  g.SendMem(u"bc\r" + emoji);  // starts inside a chunk, with a CR to blank
+  g.SendMem(u"");
+  const std::vector<FileLine> expected = {
+      {"a" + emojiCodePage, "a" + emojiUtf8},
+      {"bc " + emojiCodePage, "bc " + emojiUtf8},
+      {"", ""},
+  };
+  TempDir dir;
+  const std::u16string fn = dir.File("JWC_TEMP.TXT");
+  for (const bool utf8 : {false, true}) {
+    SCOPED_TRACE(utf8 ? "UTF-8" : "code page");
+    if (!utf8 && platform::ActiveCodePage() != 932) continue;
+    g.MojiCode = utf8;
+    ASSERT_TRUE(g.SaveTempFile(fn));
+    EXPECT_TRUE(ReadBytes(fn) == Join(expected, utf8));
+  }
+}
+
 TEST(SaveTempFile, FailureReturnsAndLeavesNoFile) {
   TempDir dir;
   TJGdata g;
