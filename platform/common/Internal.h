@@ -31,6 +31,9 @@ inline void WidenAscii(const char* p, size_t n, char16_t* dst) {
 
 using LeadTable = std::array<bool, 256>;
 
+// Lead bytes of the active code page's two-byte characters (none for UTF-8).
+const LeadTable& CodePageLeadBytes();
+
 // Decodes bytes of an ASCII-compatible code page into `dst`, which has room
 // for one code unit per byte; returns the code units written. Bytes from 0x80
 // up form runs handed to `decodeRun(run, runSize, dst)`, which returns the

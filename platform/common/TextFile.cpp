@@ -1,12 +1,17 @@
 // Text files as lists of lines: byte-order mark detection, line splitting and
 // decoding one line at a time into a reused buffer.
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <new>
 
 #include "platform/Platform.h"
 #include "platform/common/Internal.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace platform {
 
@@ -83,6 +88,136 @@ class LineSplitter {
 
  private:
   std::basic_string<Unit> pending_;
+  bool skipLf_ = false;
+};
+
+// Splits code page or UTF-8 bytes into lines and decodes them in one pass.
+// ASCII is widened eight bytes at a time up to a line break or a byte from
+// 0x80 up; runs of those are decoded as the decoding of the whole line would
+// form them (a lead byte takes the next byte unless the line ends there). A
+// line that runs past the chunk is collected and decoded whole.
+class ByteLineReader {
+ public:
+  ByteLineReader(bool utf8, size_t chunk)
+      : utf8_(utf8),
+        lead_(utf8 ? kNoLead : detail::CodePageLeadBytes()),
+        line_(new char16_t[chunk]) {}
+
+  template <class OnLine>
+  void Feed(const char* p, size_t n, OnLine&& onLine) {
+    size_t i = 0;
+    if (skipLf_ && n > 0) {
+      if (p[0] == '\n') i = 1;
+      skipLf_ = false;
+    }
+    if (!pending_.empty()) {
+      const size_t brk = i + BreakAt(p + i, n - i);
+      pending_.append(p + i, brk - i);
+      if (brk == n) return;
+      EmitPending(onLine);
+      i = AfterBreak(p, n, brk);
+    }
+    while (i < n) {
+      const size_t start = i;
+      size_t u = 0;  // units of the line decoded so far
+      for (;;) {
+        const size_t plain = WidenPlain(p + i, n - i, line_.get() + u);
+        i += plain;
+        u += plain;
+        if (i == n) {
+          pending_.assign(p + start, n - start);
+          return;
+        }
+        if (p[i] == '\n' || p[i] == '\r') {
+          onLine(std::u16string_view(line_.get(), u));
+          i = AfterBreak(p, n, i);
+          break;
+        }
+        size_t j = i;
+        while (j < n && static_cast<unsigned char>(p[j]) >= 0x80) {
+          const bool pair = lead_[static_cast<unsigned char>(p[j])] && j + 1 < n &&
+                            p[j + 1] != '\r' && p[j + 1] != '\n';
+          j += pair ? 2 : 1;
+        }
+        if (j >= n) {  // the run or its line may go on in the next chunk
+          pending_.assign(p + start, n - start);
+          return;
+        }
+        run_.clear();
+        Decode(run_, std::string_view(p + i, j - i));
+        std::memcpy(line_.get() + u, run_.data(), run_.size() * sizeof(char16_t));
+        u += run_.size();
+        i = j;
+      }
+    }
+  }
+
+  template <class OnLine>
+  void Finish(OnLine&& onLine) {
+    if (!pending_.empty()) EmitPending(onLine);
+  }
+
+ private:
+  static constexpr detail::LeadTable kNoLead{};
+
+  // Widens the bytes before the first CR, LF or byte from 0x80 up into dst
+  // and returns their count.
+  static size_t WidenPlain(const char* p, size_t n, char16_t* dst) {
+    size_t k = 0;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), zero = _mm_setzero_si128();
+    for (; k + 16 <= n; k += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + k), _mm_unpacklo_epi8(v, zero));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + k + 8), _mm_unpackhi_epi8(v, zero));
+      const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr));
+      const auto stop = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(v, breaks)));
+      if (stop != 0) return k + static_cast<size_t>(std::countr_zero(stop));
+    }
+#endif
+    for (; k < n; ++k) {
+      const auto c = static_cast<unsigned char>(p[k]);
+      if (c >= 0x80 || c == '\n' || c == '\r') break;
+      dst[k] = c;
+    }
+    return k;
+  }
+
+  // Position after the break at p[k]; a CR at the end of the chunk may have
+  // its LF at the start of the next one.
+  size_t AfterBreak(const char* p, size_t n, size_t k) {
+    const char c = p[k++];
+    if (c == '\r') {
+      if (k < n) {
+        if (p[k] == '\n') ++k;
+      } else {
+        skipLf_ = true;
+      }
+    }
+    return k;
+  }
+
+  void Decode(std::u16string& out, std::string_view bytes) {
+    if (utf8_) {
+      AppendFromUtf8(out, bytes);
+    } else {
+      AppendFromCodePage(out, bytes);
+    }
+  }
+
+  template <class OnLine>
+  void EmitPending(OnLine&& onLine) {
+    whole_.clear();
+    Decode(whole_, pending_);
+    pending_.clear();
+    onLine(std::u16string_view(whole_));
+  }
+
+  bool utf8_;
+  const detail::LeadTable& lead_;
+  std::unique_ptr<char16_t[]> line_;  // room for a chunk's worth of units
+  std::string pending_;               // bytes of a line begun in an earlier chunk
+  std::u16string run_, whole_;
   bool skipLf_ = false;
 };
 
@@ -183,7 +318,8 @@ bool ReadTextFileLines(const std::u16string& path, TextEncoding& encoding,
   if (!buffer) return false;
   int64_t got = Fill(file, buffer.get(), chunk, 0);
   if (got < 0) return false;
-  const size_t mark = MarkLength(std::string_view(buffer.get(), static_cast<size_t>(got)), encoding);
+  const size_t mark =
+      MarkLength(std::string_view(buffer.get(), static_cast<size_t>(got)), encoding);
 
   if (encoding == TextEncoding::Utf8) {
     bool valid = false;
@@ -195,7 +331,6 @@ bool ReadTextFileLines(const std::u16string& path, TextEncoding& encoding,
     if (!valid) return true;  // not UTF-8 anywhere: no text at all
   }
 
-  std::u16string line;
   bool ended = false;  // a NUL ends the text
   size_t from = mark;
   if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) {
@@ -229,30 +364,20 @@ bool ReadTextFileLines(const std::u16string& path, TextEncoding& encoding,
     return true;
   }
 
-  const bool utf8 = encoding == TextEncoding::Utf8;
-  LineSplitter<char> lines;
-  auto emit = [&](const char* p, size_t n) {
-    line.clear();
-    if (utf8) {
-      AppendFromUtf8(line, std::string_view(p, n));
-    } else {
-      AppendFromCodePage(line, std::string_view(p, n));
-    }
-    onLine(line);
-  };
+  ByteLineReader lines(encoding == TextEncoding::Utf8, chunk);
   for (;;) {
     size_t len = static_cast<size_t>(got);
     if (const void* nul = std::memchr(buffer.get() + from, 0, len - from)) {
       len = static_cast<size_t>(static_cast<const char*>(nul) - buffer.get());
       ended = true;
     }
-    lines.Feed(buffer.get() + from, len - from, emit);
+    lines.Feed(buffer.get() + from, len - from, onLine);
     if (ended || static_cast<size_t>(got) < chunk) break;
     got = Fill(file, buffer.get(), chunk, 0);
     if (got < 0) return true;
     from = 0;
   }
-  lines.Finish(emit);
+  lines.Finish(onLine);
   return true;
 }
 

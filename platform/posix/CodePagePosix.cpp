@@ -151,6 +151,10 @@ int ActiveCodePage() {
   return 932;
 }
 
+const detail::LeadTable& detail::CodePageLeadBytes() {
+  return kLead;
+}
+
 void AppendFromCodePage(std::u16string& out, std::string_view bytes) {
   const size_t old = out.size();
   out.resize(old + bytes.size());

@@ -37,6 +37,10 @@ int ActiveCodePage() {
   return static_cast<int>(Active().number);
 }
 
+const detail::LeadTable& detail::CodePageLeadBytes() {
+  return Active().lead;
+}
+
 void AppendFromCodePage(std::u16string& out, std::string_view bytes) {
   const CodePage& cp = Active();
   if (cp.utf8) {

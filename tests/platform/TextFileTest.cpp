@@ -1,6 +1,9 @@
 // Reading text files as lines: byte-order marks, line breaks and NUL.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -197,10 +200,55 @@ TEST_F(TextFile, LinesAcrossChunkBoundaries) {
   EXPECT_EQ(Read("\xEF\xBB\xBF" + utf8Fill + "\r\n" + fill + "\xFF", TextEncoding::Utf8), Lines{});
   // UTF-16: CR as the chunk's last unit, LF as the next chunk's first.
   std::u16string units(kChunk / 2 - 2, u'y');
-  EXPECT_EQ(Read("\xFF\xFE" + Utf16(units + u"\r\n", false), TextEncoding::Utf16LE), (Lines{units}));
+  EXPECT_EQ(Read("\xFF\xFE" + Utf16(units + u"\r\n", false), TextEncoding::Utf16LE),
+            (Lines{units}));
   // A NUL in a later chunk ends the text there.
   EXPECT_EQ(Read(fill + "\nab" + std::string(1, '\0') + "cd\r\n", TextEncoding::CodePage),
             (Lines{wideFill, u"ab"}));
+}
+
+// The reader decodes lines in place as it splits them. It must give what
+// splitting the bytes at CR LF, CR and LF and decoding each line alone gives,
+// whatever the bytes and wherever the 1 MiB chunks fall.
+TEST_F(TextFile, ReadsAsIfEachLineWereDecodedAlone) {
+  std::mt19937 rng(932);
+  auto reference = [](std::string_view bytes, bool utf8) {
+    Lines lines;
+    size_t i = 0;
+    while (i < bytes.size()) {
+      const size_t end = std::min(bytes.find_first_of("\r\n", i), bytes.size());
+      std::u16string line;
+      if (utf8) {
+        EXPECT_TRUE(platform::AppendFromUtf8(line, bytes.substr(i, end - i)));
+      } else {
+        platform::AppendFromCodePage(line, bytes.substr(i, end - i));
+      }
+      lines.push_back(line);
+      i = end;
+      if (i < bytes.size()) i += bytes.compare(i, 2, "\r\n") == 0 ? 2 : 1;
+    }
+    return lines;
+  };
+  // Code page: any byte but NUL, breaks and lead bytes more often than chance.
+  const std::string pieces[] = {"\r",   "\n",   "\r\n", "\x83", "\x83\x65",      "\x81\n",
+                                "\xE0", "\xFD", "\xB1", "\x5C", "0 1.5 -2 3\r\n"};
+  std::string bytes;
+  while (bytes.size() < 3 * (size_t{1} << 20)) {
+    if (rng() % 2) {
+      bytes += pieces[rng() % std::size(pieces)];
+    } else {
+      bytes += static_cast<char>(1 + rng() % 255);
+    }
+    if (rng() % 100000 == 0) bytes += std::string(1 << 20, 'L');  // longer than a chunk
+  }
+  EXPECT_TRUE(Read(bytes, TextEncoding::CodePage) == reference(bytes, false));
+
+  // UTF-8 (it must be valid): ASCII, breaks and characters of 2 to 4 bytes.
+  std::u16string text;
+  const std::u16string chars[] = {u"\r", u"\n", u"\r\n", u"é", u"横", u"\U0001F600", u"ab c"};
+  while (text.size() < 2 * (size_t{1} << 20)) text += chars[rng() % std::size(chars)];
+  const std::string utf8 = platform::ToUtf8(text);
+  EXPECT_TRUE(Read("\xEF\xBB\xBF" + utf8, TextEncoding::Utf8) == reference(utf8, true));
 }
 
 }  // namespace
