@@ -98,11 +98,31 @@ uint8_t SplitClass(char16_t c) {
   return c < 64 ? kSplitClass[c] : uint8_t{kOrdinary};
 }
 
+bool IsAsciiDigit(char16_t c) {
+  return c >= u'0' && c <= u'9';
+}
+
 bool HasControl(const char16_t* p, size_t from, size_t to) {
   for (size_t i = from; i < to; ++i) {
     if (p[i] < u' ') return true;
   }
   return false;
+}
+
+// The usual entity line, four plain decimals separated by blanks, read
+// without splitting: the values are those that splitting and TextToFloat
+// give. False for any other line, which the general path then reads.
+bool ScanFourDecimals(u16string_view line, double (&v)[4]) {
+  const char16_t* p = line.data();
+  const char16_t* const end = p + line.size();
+  for (int k = 0; k < 4; ++k) {
+    if (k > 0) {
+      if (p == end || *p != u' ') return false;
+      while (p != end && *p == u' ') ++p;
+    }
+    if (!MyFunc::ScanPlainDecimal(p, end, v[k])) return false;
+  }
+  return p == end;
 }
 
 }  // namespace
@@ -163,6 +183,13 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
 }
 
 void TJGdata::ReadTempLine(u16string_view line) {
+  // No key begins with a digit, "-" or ".": such a line of four numbers is a
+  // line entity (or the line of the dimension being read).
+  if (double v[4]; !line.empty() && (IsAsciiDigit(line[0]) || line[0] == u'-' || line[0] == u'.') &&
+                   ScanFourDecimals(line, v)) {
+    AddLineOrDimLine(v[0], v[1], v[2], v[3]);
+    return;
+  }
   ReadScratch& s = *scratch_;
   s.Split(line);
   const int32_t n = s.count;
@@ -588,15 +615,18 @@ void TJGdata::ReadTempLine(u16string_view line) {
   }
 
   // Any other line of four fields: a line, or the line of the dimension being read.
-  if (n != 4) return;
+  if (n == 4) AddLineOrDimLine(dbl(0), dbl(1), dbl(2), dbl(3));
+}
+
+void TJGdata::AddLineOrDimLine(double x1, double y1, double x2, double y2) {
   if (w_DimFl) {
     GetWorkAttr(EntSunLine.att);
     EntSunLine.CrvNo = 0;
-    EntSunLine.x1 = dbl(0), EntSunLine.y1 = dbl(1), EntSunLine.x2 = dbl(2), EntSunLine.y2 = dbl(3);
+    EntSunLine.x1 = x1, EntSunLine.y1 = y1, EntSunLine.x2 = x2, EntSunLine.y2 = y2;
   } else {
-    TJwwEntLine& e = append(kEntLine, EntLine, EntLineN);
+    TJwwEntLine& e = AppendEntity(kEntLine, EntLine, EntLineN);
     e.CrvNo = w_CrvFl ? w_CrvNo : 0;
-    e.x1 = dbl(0), e.y1 = dbl(1), e.x2 = dbl(2), e.y2 = dbl(3);
+    e.x1 = x1, e.y1 = y1, e.x2 = x2, e.y2 = y2;
   }
   w_Attr = 0;
   w_IPNo = 0;

@@ -20,13 +20,20 @@ double TextToFloat(std::u16string_view text);
 // else scientific ("1.5E17", "1E-5"); "NAN", "INF", "-INF".
 std::u16string FloatToText(double value);
 
+// Reads the common number form at p: "-"? digits ("." digits?)? or "-"? "."
+// digits, at most 19 digits and 22 decimals, the digits below 2^53. Advances
+// p past it; the value is what TextToFloat gives for that text alone. False
+// (p unchanged) when no such number starts at p. What follows is the caller's
+// to check: "1e3" gives 1 with p at the "e".
+bool ScanPlainDecimal(const char16_t*& p, const char16_t* end, double& value);
+
 // Appending forms of IntToText and FloatToText for building command lines.
 void AppendIntText(std::u16string& out, int32_t value);
 void AppendFloatText(std::u16string& out, double value);
 
 // Text functions; positions are 0-based and count UTF-16 code units.
 int32_t TextLength(std::u16string_view text);
-std::u16string TextCharAt(std::u16string_view text, int32_t index);  // index must be valid
+std::u16string TextCharAt(std::u16string_view text, int32_t index);      // index must be valid
 int32_t TextPos(std::u16string_view pattern, std::u16string_view text);  // -1 when absent
 std::u16string TextFrom(std::u16string_view text, int32_t index);
 std::u16string TextMid(std::u16string_view text, int32_t index, int32_t count);

@@ -317,10 +317,37 @@ void AppendIntText(std::u16string& out, int32_t value) {
   out.append(wide, Widen(wide, text, static_cast<int>(r.ptr - text)));
 }
 
+bool ScanPlainDecimal(const char16_t*& p, const char16_t* end, double& value) {
+  const char16_t* q = p;
+  const bool negative = q != end && *q == u'-';
+  if (negative) ++q;
+  uint64_t mantissa = 0;
+  int digits = 0;
+  int fraction = 0;
+  for (; q != end && IsDigit(*q); ++q, ++digits) mantissa = mantissa * 10 + (*q - u'0');
+  if (q != end && *q == u'.') {
+    for (++q; q != end && IsDigit(*q); ++q, ++digits, ++fraction) {
+      mantissa = mantissa * 10 + (*q - u'0');
+    }
+  }
+  // An integer below 2^53 divided by an exact power of ten is correctly rounded.
+  if (digits == 0 || digits > 19 || mantissa > (uint64_t{1} << 53)) return false;
+  if (fraction > 22) return false;
+  const double v = static_cast<double>(mantissa) / kPow10[fraction];
+  value = negative ? -v : v;
+  p = q;
+  return true;
+}
+
 double TextToFloat(std::u16string_view text) {
   const size_t n = text.size();
   size_t i = 0;
   while (i < n && text[i] == u' ') ++i;
+  // Most numbers in a drawing have few digits and no exponent.
+  const char16_t* p = text.data() + i;
+  double fast = 0;
+  if (ScanPlainDecimal(p, text.data() + n, fast) && p == text.data() + n) return fast;
+
   bool negative = false;
   if (i < n && (text[i] == u'-' || text[i] == u'+')) {
     negative = text[i] == u'-';
@@ -328,28 +355,13 @@ double TextToFloat(std::u16string_view text) {
     if (i >= n) return 0;
   }
   const size_t start = i;
-  // The digits are gathered on the way for the exact fast path below.
-  uint64_t mantissa = 0;
-  int digits = 0;
-  int fraction = 0;
-  while (i < n && IsDigit(text[i])) {
-    mantissa = mantissa * 10 + (text[i] - u'0');
-    ++digits;
-    ++i;
-  }
+  bool mantissaDigits = false;
+  while (i < n && IsDigit(text[i])) ++i, mantissaDigits = true;
   if (i < n && text[i] == u'.') {
     ++i;
-    while (i < n && IsDigit(text[i])) {
-      mantissa = mantissa * 10 + (text[i] - u'0');
-      ++digits;
-      ++fraction;
-      ++i;
-    }
+    while (i < n && IsDigit(text[i])) ++i, mantissaDigits = true;
   }
-  const bool mantissaDigits = digits > 0;
-  bool exponent = false;
   if (i < n && (text[i] == u'e' || text[i] == u'E')) {
-    exponent = true;
     ++i;
     if (i < n && (text[i] == u'-' || text[i] == u'+')) ++i;
     const size_t exponentStart = i;
@@ -357,13 +369,6 @@ double TextToFloat(std::u16string_view text) {
     if (i == exponentStart) return 0;
   }
   if (i != n || !mantissaDigits) return 0;
-
-  // Most numbers in a drawing have few digits and no exponent: an integer
-  // below 2^53 divided by an exact power of ten is then correctly rounded.
-  if (!exponent && digits <= 19 && fraction <= 22 && mantissa <= (uint64_t{1} << 53)) {
-    const double v = static_cast<double>(mantissa) / kPow10[fraction];
-    return negative ? -v : v;
-  }
 
   // from_chars wants ASCII and no "+"; the number text is plain ASCII now.
   const std::u16string_view number = text.substr(start);

@@ -1,12 +1,14 @@
 // Splitting one line into fields.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <iterator>
 #include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "TJGdataPeer.h"
 #include "exchange/ReadScratch.h"
 #include "util/MyFunc.h"
 
@@ -131,6 +133,49 @@ TEST(Tokenizer, InPlaceSplitMatchesCopyingSplit) {
     inPlace.Split(line);
     copied.SplitByCopy(line);
     ASSERT_EQ(Fields(inPlace), Fields(copied)) << ::testing::PrintToString(line);
+  }
+}
+
+// Lines of four numbers are read without the general split. Whatever such a
+// line holds, the entity must be the one that splitting and TextToFloat
+// describe: a line entity exactly when there are four fields, each value
+// bit for bit (the sign of zero included).
+TEST(Tokenizer, FourNumberLinesReadAsSplittingDescribes) {
+  const char16_t* pieces[] = {u"0",
+                              u"7",
+                              u"12.5",
+                              u"-",
+                              u".",
+                              u"-0",
+                              u"1e3",
+                              u"+2",
+                              u" ",
+                              u" ",
+                              u"  ",
+                              u"\t",
+                              u"9007199254740993",
+                              u"12345678901234567890",
+                              u"0.1234567890123456789012345",
+                              u"x"};
+  std::mt19937 rng(4);
+  ReadScratch reference;
+  for (int i = 0; i < 100000; ++i) {
+    std::u16string line = (rng() % 2) ? u"1" : u"-";
+    const int count = static_cast<int>(rng() % 12);
+    for (int k = 0; k < count; ++k) line += pieces[rng() % std::size(pieces)];
+    SCOPED_TRACE(::testing::PrintToString(line));
+
+    TJGdata g;
+    TJGdataPeer::ReadTempLine(g, line);
+    reference.SplitByCopy(line);
+    ASSERT_EQ(g.EntLineN, reference.count == 4 ? 1 : 0);
+    if (reference.count != 4) continue;
+    const TJwwEntLine& e = g.EntLine[0];
+    const double got[] = {e.x1, e.y1, e.x2, e.y2};
+    for (int32_t k = 0; k < 4; ++k) {
+      const double want = MyFunc::TextToFloat(reference.Field(k));
+      ASSERT_EQ(std::memcmp(&got[k], &want, sizeof want), 0) << "field " << k;
+    }
   }
 }
 
