@@ -60,8 +60,9 @@ bool TJGdata::SaveTempFile(const std::u16string& fn) {
   try {
     const bool utf8 = MojiCode || platform::ActiveCodePage() == 65001;
     // The file replaces the old one only once it is complete, so the host
-    // never finds a half-written command file.
-    platform::FileWriter file(fn);
+    // never finds a half-written command file. The host reads it as soon as
+    // the program ends and never keeps it, so it is not forced to the disk.
+    platform::FileWriter file(fn, platform::FileWriter::Sync::kCache);
     std::string bytes;
     if (utf8) bytes.append("\xEF\xBB\xBF");
     // The count is a public field: never read past the array.

@@ -36,15 +36,20 @@ enum class TextEncoding { CodePage, Utf8, Utf16LE, Utf16BE };
 bool ReadTextFileLines(const std::u16string& path, TextEncoding& encoding,
                        const std::function<void(std::u16string_view)>& onLine);
 // The same, collecting the lines.
-bool ReadTextFile(const std::u16string& path, TextEncoding& encoding, std::vector<std::u16string>& lines);
+bool ReadTextFile(const std::u16string& path, TextEncoding& encoding,
+                  std::vector<std::u16string>& lines);
 
 // Writes a file in pieces into a temporary file beside it, which takes the
 // file's place only when Commit succeeds: a crash, a full disk or a failed
 // write never leaves a half-written file under `path`. A file marked
 // read-only (no owner write permission on POSIX) is not replaced.
+// kToDisk also waits until the data is on the disk, so that the new file
+// survives a power failure; kCache leaves that to the system, for a file that
+// is read at once and never kept.
 class FileWriter {
  public:
-  explicit FileWriter(const std::u16string& path);
+  enum class Sync { kToDisk, kCache };
+  explicit FileWriter(const std::u16string& path, Sync sync = Sync::kToDisk);
   ~FileWriter();  // removes the temporary file unless committed
   FileWriter(const FileWriter&) = delete;
   FileWriter& operator=(const FileWriter&) = delete;
@@ -56,6 +61,7 @@ class FileWriter {
   void Discard();
   std::u16string path_;
   std::u16string temp_;
+  Sync sync_;
   intptr_t handle_ = -1;
   bool ok_ = false;
 };

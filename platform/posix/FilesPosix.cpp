@@ -96,7 +96,8 @@ void FreeFileBuffer(char* p, size_t n) {
 
 }  // namespace detail
 
-FileWriter::FileWriter(const std::u16string& path) : path_(path), temp_(path + u".k418tmp") {
+FileWriter::FileWriter(const std::u16string& path, Sync sync)
+    : path_(path), temp_(path + u".k418tmp"), sync_(sync) {
   std::string native, target;
   if (!NativePath(temp_, native) || !NativePath(path_, target)) return;
   struct stat st;
@@ -107,7 +108,9 @@ FileWriter::FileWriter(const std::u16string& path) : path_(path), temp_(path + u
   ok_ = true;
 }
 
-FileWriter::~FileWriter() { Discard(); }
+FileWriter::~FileWriter() {
+  Discard();
+}
 
 void FileWriter::Discard() {
   if (handle_ < 0) return;
@@ -139,8 +142,9 @@ bool FileWriter::Commit() {
     return false;
   }
   const int fd = static_cast<int>(handle_);
-  // The data must be on disk before the name points at it.
-  const bool synced = fsync(fd) == 0;
+  // For a file that must survive a power failure, the data is on the disk
+  // before the name points at it.
+  const bool synced = sync_ == Sync::kCache || fsync(fd) == 0;
   handle_ = -1;
   std::string temp, target;
   NativePath(temp_, temp);
@@ -164,14 +168,15 @@ void* AllocatePages(size_t bytes) {
   // be backed by huge pages: far fewer page faults.
   constexpr size_t kHuge = size_t{2} << 20;
   if (bytes >= kHuge && bytes % kHuge == 0) {
-    void* raw = mmap(nullptr, bytes + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
-                     -1, 0);
+    void* raw =
+        mmap(nullptr, bytes + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (raw == MAP_FAILED) return nullptr;
     const uintptr_t start = reinterpret_cast<uintptr_t>(raw);
     const uintptr_t aligned = (start + kHuge - 1) & ~(kHuge - 1);
     if (aligned > start) munmap(raw, aligned - start);
     const uintptr_t end = start + bytes + kHuge;
-    if (end > aligned + bytes) munmap(reinterpret_cast<void*>(aligned + bytes), end - aligned - bytes);
+    if (end > aligned + bytes)
+      munmap(reinterpret_cast<void*>(aligned + bytes), end - aligned - bytes);
     void* p = reinterpret_cast<void*>(aligned);
     madvise(p, bytes, MADV_HUGEPAGE);
     return p;

@@ -6,7 +6,6 @@
 #include "platform/Platform.h"
 #include "platform/common/Internal.h"
 
-
 namespace platform {
 
 namespace {
@@ -84,7 +83,8 @@ void FreeFileBuffer(char* p, size_t) {
 
 }  // namespace detail
 
-FileWriter::FileWriter(const std::u16string& path) : path_(path), temp_(path + u".k418tmp") {
+FileWriter::FileWriter(const std::u16string& path, Sync sync)
+    : path_(path), temp_(path + u".k418tmp"), sync_(sync) {
   const wchar_t* target = NativePath(path_);
   const wchar_t* native = NativePath(temp_);
   if (target == nullptr || native == nullptr) return;
@@ -93,14 +93,16 @@ FileWriter::FileWriter(const std::u16string& path) : path_(path), temp_(path + u
       (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) {
     return;
   }
-  const HANDLE h = CreateFileW(native, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE h =
+      CreateFileW(native, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return;
   handle_ = reinterpret_cast<intptr_t>(h);
   ok_ = true;
 }
 
-FileWriter::~FileWriter() { Discard(); }
+FileWriter::~FileWriter() {
+  Discard();
+}
 
 void FileWriter::Discard() {
   if (handle_ == -1) return;
@@ -132,13 +134,15 @@ bool FileWriter::Commit() {
     return false;
   }
   const HANDLE h = reinterpret_cast<HANDLE>(handle_);
-  // The data must be on disk before the name points at it.
-  const bool flushed = FlushFileBuffers(h) != 0;
+  // For a file that must survive a power failure, the data is on the disk
+  // before the name points at it.
+  const bool toDisk = sync_ == Sync::kToDisk;
+  const bool flushed = !toDisk || FlushFileBuffers(h) != 0;
   const bool closed = CloseHandle(h) != 0;
   handle_ = -1;
   const wchar_t* native = NativePath(temp_);
-  if (!flushed || !closed ||
-      !MoveFileExW(native, NativePath(path_), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  const DWORD move = MOVEFILE_REPLACE_EXISTING | (toDisk ? MOVEFILE_WRITE_THROUGH : 0);
+  if (!flushed || !closed || !MoveFileExW(native, NativePath(path_), move)) {
     ::DeleteFileW(native);
     ok_ = false;
     return false;

@@ -61,25 +61,29 @@ TEST_F(Files, WriteAndReadFailWithoutAFile) {
 // that never commits (a crash, a failed write) leaves the old file and no
 // temporary file behind.
 TEST_F(Files, WriterReplacesTheFileOnlyOnCommit) {
-  const std::u16string path = dir_.Put(u"JWC_TEMP.TXT", "host's file");
-  {
-    platform::FileWriter writer(path);
-    ASSERT_TRUE(writer.Write("half a comm"));
-  }
-  std::string bytes;
-  ASSERT_TRUE(platform::ReadFile(path, bytes));
-  EXPECT_EQ(bytes, "host's file");
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir_.Root()), fs::directory_iterator()), 1);
+  using Sync = platform::FileWriter::Sync;
+  for (const Sync sync : {Sync::kToDisk, Sync::kCache}) {
+    SCOPED_TRACE(sync == Sync::kToDisk ? "to disk" : "cache");
+    const std::u16string path = dir_.Put(u"JWC_TEMP.TXT", "host's file");
+    {
+      platform::FileWriter writer(path, sync);
+      ASSERT_TRUE(writer.Write("half a comm"));
+    }
+    std::string bytes;
+    ASSERT_TRUE(platform::ReadFile(path, bytes));
+    EXPECT_EQ(bytes, "host's file");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_.Root()), fs::directory_iterator()), 1);
 
-  platform::FileWriter writer(path);
-  ASSERT_TRUE(writer.Write("hq"));
-  ASSERT_TRUE(writer.Write("\r\n"));
-  ASSERT_TRUE(platform::ReadFile(path, bytes));
-  EXPECT_EQ(bytes, "host's file");
-  ASSERT_TRUE(writer.Commit());
-  ASSERT_TRUE(platform::ReadFile(path, bytes));
-  EXPECT_EQ(bytes, "hq\r\n");
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir_.Root()), fs::directory_iterator()), 1);
+    platform::FileWriter writer(path, sync);
+    ASSERT_TRUE(writer.Write("hq"));
+    ASSERT_TRUE(writer.Write("\r\n"));
+    ASSERT_TRUE(platform::ReadFile(path, bytes));
+    EXPECT_EQ(bytes, "host's file");
+    ASSERT_TRUE(writer.Commit());
+    ASSERT_TRUE(platform::ReadFile(path, bytes));
+    EXPECT_EQ(bytes, "hq\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_.Root()), fs::directory_iterator()), 1);
+  }
 }
 
 TEST_F(Files, ExistsOnlyForRegularFiles) {
