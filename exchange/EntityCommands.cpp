@@ -52,11 +52,11 @@ std::u16string& TextLine(std::u16string_view key, double x1, double y1, double x
 
 void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
   if (Coincide(x1, y1, x2, y2)) return;
-  SendMem(ValueLine(u"", {x1, y1, x2, y2}));
+  SendValues(u"", {x1, y1, x2, y2});
 }
 
 void TJGdata::S_Ten(double x, double y) {
-  SendMem(ValueLine(u"pt ", {x, y}));
+  SendValues(u"pt ", {x, y});
 }
 
 void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod) {
@@ -70,12 +70,12 @@ void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod) {
 
 void TJGdata::S_Circle(double x, double y, double r) {
   if (r <= kTol) return;
-  SendMem(ValueLine(u"ci ", {x, y, r}));
+  SendValues(u"ci ", {x, y, r});
 }
 
 void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h, double ka) {
   if (r <= kTol || refuse::Zero(h)) return;
-  SendMem(ValueLine(u"ci ", {x, y, r, sa, ea, h, ka}));
+  SendValues(u"ci ", {x, y, r, sa, ea, h, ka});
 }
 
 void TJGdata::S_Text(int32_t no, double x1, double y1, double x2, double y2,
@@ -94,26 +94,26 @@ void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
   std::u16string text =
       refuse::BlankText(m) ? MeasuredLengthText(lx1, ly1, lx2, ly2) : std::u16string(m);
   SendMem(std::u16string(u"msg"));
-  SendMem(ValueLine(u"", {lx1, ly1, lx2, ly2}));
+  SendValues(u"", {lx1, ly1, lx2, ly2});
   SendMem(TextLine(u"cs ", tx1, ty1, tx2, ty2));
   SendMem(std::move(text));
 }
 
 void TJGdata::S_Solid2(double x1, double y1, double x2, double y2) {
   if (Coincide(x1, y1, x2, y2)) return;
-  SendMem(ValueLine(u"sl ", {x1, y1, x2, y2}));
+  SendValues(u"sl ", {x1, y1, x2, y2});
 }
 
 void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3) {
   if (refuse::Triangle(x1, y1, x2, y2, x3, y3)) return;
-  SendMem(ValueLine(u"sl ", {x1, y1, x2, y2, x3, y3}));
+  SendValues(u"sl ", {x1, y1, x2, y2, x3, y3});
 }
 
 void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
                        double y4) {
   switch (refuse::ReduceQuad(x1, y1, x2, y2, x3, y3, x4, y4)) {
     case refuse::Quad::Keep:
-      SendMem(ValueLine(u"sl ", {x1, y1, x2, y2, x3, y3, x4, y4}));
+      SendValues(u"sl ", {x1, y1, x2, y2, x3, y3, x4, y4});
       break;
     case refuse::Quad::Drop:
       break;
@@ -156,13 +156,13 @@ void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double
 void TJGdata::S_SolidO(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
   if (refuse::RingSolid(r, h, ri)) return;
-  SendMem(ValueLine(u"so ", {x, y, r, h, ka, sa, da, ri}));
+  SendValues(u"so ", {x, y, r, h, ka, sa, da, ri});
 }
 
 void TJGdata::S_SolidG(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
   if (refuse::RingSolid(r, h, ri)) return;
-  SendMem(ValueLine(u"sg ", {x, y, r, h, ka, sa, da, ri}));
+  SendValues(u"sg ", {x, y, r, h, ka, sa, da, ri});
 }
 
 void TJGdata::S_PLineStart() {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -374,6 +375,11 @@ class TJGdata {
 
  private:
   friend struct TJGdataPeer;
+
+  // Output buffer: the next line's index by the block rule, and a line of
+  // values written in place.
+  size_t NextMemLine();
+  void SendValues(std::u16string_view key, std::initializer_list<double> values);
 
   // Reader.
   void ReadTempLine(std::u16string_view line);

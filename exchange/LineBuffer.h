@@ -45,12 +45,20 @@ class LineBuffer {
   }
   // Stores a copy of `s` as line i (i < size()); `s` may be a line of this buffer.
   void Set(size_t i, std::u16string_view s) {
-    if (s.size() > left_) NewChunk(s.size());
-    char16_t* text = next_;
+    char16_t* text = Reserve(s.size());
     if (!s.empty()) std::memcpy(text, s.data(), s.size() * sizeof(char16_t));
-    next_ += s.size();
-    left_ -= s.size();
-    index_[i] = Entry{text, static_cast<size_t>(s.size())};
+    Commit(i, s.size());
+  }
+  // Room for a line of at most `units` code units, to be written in place and
+  // then stored as line i by Commit(i, length).
+  char16_t* Reserve(size_t units) {
+    if (units > left_) NewChunk(units);
+    return next_;
+  }
+  void Commit(size_t i, size_t length) {
+    index_[i] = Entry{next_, length};
+    next_ += length;
+    left_ -= length;
   }
 
   class const_iterator {

@@ -39,11 +39,28 @@ void Encode(std::string& out, std::u16string_view text, bool utf8) {
 
 }  // namespace
 
-// Stored text never moves, so `s` may even be a line of the buffer.
-void TJGdata::SendMem(std::u16string_view s) {
+size_t TJGdata::NextMemLine() {
   ++t_MemN;
   if (t_MemN % 1000 == 1) t_Mem.resize(static_cast<size_t>(t_MemN) + 999);
-  t_Mem.Set(static_cast<size_t>(t_MemN) - 1, s);
+  return static_cast<size_t>(t_MemN) - 1;
+}
+
+// Stored text never moves, so `s` may even be a line of the buffer.
+void TJGdata::SendMem(std::u16string_view s) {
+  t_Mem.Set(NextMemLine(), s);
+}
+
+// The key (possibly empty) and the values separated by single blanks,
+// written straight into the buffer.
+void TJGdata::SendValues(std::u16string_view key, std::initializer_list<double> values) {
+  const size_t i = NextMemLine();
+  char16_t* const line = t_Mem.Reserve(key.size() + values.size() * (MyFunc::kFloatTextMax + 1));
+  char16_t* p = std::copy(key.begin(), key.end(), line);
+  for (const double v : values) {
+    if (p != line + key.size()) *p++ = u' ';
+    p += MyFunc::WriteFloatText(p, v);
+  }
+  t_Mem.Commit(i, static_cast<size_t>(p - line));
 }
 
 void TJGdata::SendMem(std::u16string&& s) {

@@ -2,6 +2,7 @@
 // the Escape key and colour packing. Free functions without state.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -30,6 +31,10 @@ bool ScanPlainDecimal(const char16_t*& p, const char16_t* end, double& value);
 // Appending forms of IntToText and FloatToText for building command lines.
 void AppendIntText(std::u16string& out, int32_t value);
 void AppendFloatText(std::u16string& out, double value);
+// FloatToText's text written in place: out has room for kFloatTextMax units.
+// Returns the units written.
+inline constexpr size_t kFloatTextMax = 32;
+size_t WriteFloatText(char16_t* out, double value);
 
 // Text functions; positions are 0-based and count UTF-16 code units.
 int32_t TextLength(std::u16string_view text);

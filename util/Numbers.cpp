@@ -201,7 +201,7 @@ int RoundTo15Digits(double a, char* digits, int& exponent) {
   return n;
 }
 
-// Writes the general number format of `value` into `out` (at least 32 units).
+// Writes the general number format of `value` into `out` (kFloatTextMax units).
 size_t FormatFloat(double value, char16_t* out) {
   char16_t* p = out;
   if (std::isnan(value)) return static_cast<size_t>(Widen(p, "NAN", 3) - out);
@@ -389,8 +389,12 @@ std::u16string FloatToText(double value) {
 }
 
 void AppendFloatText(std::u16string& out, double value) {
-  char16_t text[32];
+  char16_t text[kFloatTextMax];
   out.append(text, FormatFloat(value, text));
+}
+
+size_t WriteFloatText(char16_t* out, double value) {
+  return FormatFloat(value, out);
 }
 
 }  // namespace MyFunc
