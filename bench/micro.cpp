@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -135,6 +137,30 @@ void BM_DecodeAscii(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * line.size()));
 }
 BENCHMARK(BM_DecodeAscii);
+
+// Splitting a code page file into decoded lines, as the reader gets them:
+// 4 MB of entity lines with a Japanese text line now and then.
+void BM_ReadLines(benchmark::State& state) {
+  std::string bytes;
+  for (int i = 0; bytes.size() < (size_t{4} << 20); ++i) {
+    bytes += "123.4567 89.0123 456.789 12.5\r\n";
+    if (i % 20 == 0) {
+      platform::AppendToCodePage(bytes, u"ch 10 20 1 0 \"居間・食堂 6帖\r\n");
+    }
+  }
+  const auto path = std::filesystem::temp_directory_path() / "k418_micro_lines.txt";
+  std::ofstream(path, std::ios::binary) << bytes;
+  const std::u16string file = platform::FromUtf8(path.string());
+  for (auto _ : state) {
+    size_t lines = 0;
+    platform::TextEncoding encoding;
+    platform::ReadTextFileLines(file, encoding, [&lines](std::u16string_view) { ++lines; });
+    benchmark::DoNotOptimize(lines);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+  std::filesystem::remove(path);
+}
+BENCHMARK(BM_ReadLines);
 
 }  // namespace
 
