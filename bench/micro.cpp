@@ -41,8 +41,8 @@ std::vector<std::string> SampleNumberTexts() {
   return out;
 }
 
-void BM_FloatToText(benchmark::State& state) {
-  const auto v = SampleDoubles();
+// Formats the 4096 values in turn.
+void FormatEach(benchmark::State& state, const std::vector<double>& v) {
   std::u16string out;
   size_t i = 0;
   for (auto _ : state) {
@@ -51,6 +51,10 @@ void BM_FloatToText(benchmark::State& state) {
     benchmark::DoNotOptimize(out.data());
   }
 }
+
+void BM_FloatToText(benchmark::State& state) {
+  FormatEach(state, SampleDoubles());
+}
 BENCHMARK(BM_FloatToText);
 
 // Coordinates as a drawing file holds them: at most ten decimals, the
@@ -58,18 +62,12 @@ BENCHMARK(BM_FloatToText);
 void BM_FloatToText_Short(benchmark::State& state) {
   std::mt19937_64 rng(7);
   std::vector<double> v(4096);
-  for (size_t i = 0; i < v.size(); ++i) {
+  for (double& x : v) {
     const int decimals = static_cast<int>(rng() % 11);
-    v[i] = static_cast<double>(static_cast<int64_t>(rng() % 100000000000ull) - 50000000000) /
-           std::pow(10.0, decimals);
+    x = static_cast<double>(static_cast<int64_t>(rng() % 100000000000ull) - 50000000000) /
+        std::pow(10.0, decimals);
   }
-  std::u16string out;
-  size_t i = 0;
-  for (auto _ : state) {
-    out.clear();
-    MyFunc::AppendFloatText(out, v[i++ & 4095]);
-    benchmark::DoNotOptimize(out.data());
-  }
+  FormatEach(state, v);
 }
 BENCHMARK(BM_FloatToText_Short);
 
