@@ -263,7 +263,7 @@ class TJGdata {
   int32_t EntSldGN = 0;
   BlockArray<TJwwEntSldD> EntSldG;
   int32_t t_MemN = 0;
-  LineBuffer t_Mem;  // output buffer, one command per line (read as views)
+  LineBuffer t_Mem;  // output buffer, one command per line
   int32_t t_PLineN = 0;
   std::vector<TJwwPLine> t_PLine;  // polyline segments; grows by one
   int32_t aCol = 0;                // RGB of the colour last set by A_Col, A_Mjs, A_PCol

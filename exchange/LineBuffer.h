@@ -1,6 +1,9 @@
 // The output buffer's storage: command lines laid one after another in large
-// chunks of UTF-16 text and indexed by position, so that a million lines cost
-// no allocation each. A line is read as a view; stored text never moves.
+// chunks and indexed by position, so that a million lines cost no allocation
+// each. The text is kept as generalized UTF-8 (surrogates that have no pair
+// are kept as three bytes of their own), half the size of UTF-16 for command
+// lines, and a line reads back as exactly the UTF-16 text that was stored.
+// Stored text never moves.
 #pragma once
 
 #include <algorithm>
@@ -10,12 +13,16 @@
 #include <iterator>
 #include <memory>
 #include <new>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "exchange/BlockArray.h"
 
 namespace JwwGaibu {
+
+// Appends the UTF-16 text of the buffer's own encoding (whole sequences only).
+void AppendWtf8AsUtf16(std::u16string& out, std::string_view bytes);
 
 class LineBuffer {
  public:
@@ -27,9 +34,12 @@ class LineBuffer {
   // Length of the index (lines beyond the count are empty), as BlockArray.
   size_t size() const { return index_.size(); }
   bool empty() const { return index_.empty(); }
-  std::u16string_view operator[](size_t i) const {
+  // Line i as UTF-16 text.
+  std::u16string operator[](size_t i) const;
+  // Line i as stored: generalized UTF-8.
+  std::string_view Bytes(size_t i) const {
     const Entry& e = index_[i];
-    return std::u16string_view(e.text, e.length);
+    return std::string_view(e.text, e.length);
   }
 
   // Grows or shrinks the index; new lines are empty.
@@ -37,22 +47,18 @@ class LineBuffer {
   // Empties the buffer and releases its storage.
   void clear() {
     index_.clear();
-    for (const Chunk& c : chunks_) detail::FreeZeroed(c.text, c.units * sizeof(char16_t));
+    for (const Chunk& c : chunks_) detail::FreeZeroed(c.text, c.bytes);
     std::vector<Chunk>().swap(chunks_);
     next_ = nullptr;
     left_ = 0;
     chunkSize_ = kFirstChunk;
   }
-  // Stores a copy of `s` as line i (i < size()); `s` may be a line of this buffer.
-  void Set(size_t i, std::u16string_view s) {
-    char16_t* text = Reserve(s.size());
-    if (!s.empty()) std::memcpy(text, s.data(), s.size() * sizeof(char16_t));
-    Commit(i, s.size());
-  }
-  // Room for a line of at most `units` code units, to be written in place and
-  // then stored as line i by Commit(i, length).
-  char16_t* Reserve(size_t units) {
-    if (units > left_) NewChunk(units);
+  // Stores `s` as line i (i < size()).
+  void Set(size_t i, std::u16string_view s);
+  // Room for a line of at most `bytes` bytes, to be written in place (ASCII
+  // is its own encoding) and then stored as line i by Commit(i, length).
+  char* Reserve(size_t bytes) {
+    if (bytes > left_) NewChunk(bytes);
     return next_;
   }
   void Commit(size_t i, size_t length) {
@@ -64,10 +70,10 @@ class LineBuffer {
   class const_iterator {
    public:
     using iterator_category = std::random_access_iterator_tag;
-    using value_type = std::u16string_view;
+    using value_type = std::u16string;
     using difference_type = std::ptrdiff_t;
     using pointer = void;
-    using reference = std::u16string_view;
+    using reference = std::u16string;
 
     const_iterator() = default;
     const_iterator(const LineBuffer* b, size_t i) : b_(b), i_(i) {}
@@ -101,34 +107,34 @@ class LineBuffer {
 
  private:
   struct Entry {
-    const char16_t* text = nullptr;
+    const char* text = nullptr;
     size_t length = 0;
   };
-  // Chunks double from 4 Ki code units to 128 Ki, then are 2 Mi units (4 MB,
-  // whole huge pages where the system has them); a longer line gets its own.
-  static constexpr size_t kFirstChunk = size_t{1} << 12;
-  static constexpr size_t kLastSmallChunk = size_t{1} << 17;
-  static constexpr size_t kLargeChunk = size_t{1} << 21;
+  // Chunks double from 8 KB to 256 KB, then are 4 MB (whole huge pages where
+  // the system has them); a longer line gets its own.
+  static constexpr size_t kFirstChunk = size_t{1} << 13;
+  static constexpr size_t kLastSmallChunk = size_t{1} << 18;
+  static constexpr size_t kLargeChunk = size_t{1} << 22;
 
   struct Chunk {
-    char16_t* text;
-    size_t units;
+    char* text;
+    size_t bytes;
   };
 
   // From the system's pages.
   void NewChunk(size_t atLeast) {
-    const size_t units = std::max(chunkSize_, atLeast);
-    void* p = detail::AllocateZeroed(units * sizeof(char16_t));
+    const size_t bytes = std::max(chunkSize_, atLeast);
+    void* p = detail::AllocateZeroed(bytes);
     if (p == nullptr) throw std::bad_alloc();
-    chunks_.push_back(Chunk{static_cast<char16_t*>(p), units});
+    chunks_.push_back(Chunk{static_cast<char*>(p), bytes});
     next_ = chunks_.back().text;
-    left_ = units;
+    left_ = bytes;
     chunkSize_ = chunkSize_ >= kLastSmallChunk ? kLargeChunk : chunkSize_ * 2;
   }
 
   BlockArray<Entry> index_;
   std::vector<Chunk> chunks_;
-  char16_t* next_ = nullptr;
+  char* next_ = nullptr;
   size_t left_ = 0;
   size_t chunkSize_ = kFirstChunk;
 };

@@ -1,6 +1,7 @@
 // Output buffer of command lines and its writing to the exchange file.
 #include <algorithm>
-#include <memory>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -12,29 +13,50 @@ namespace JwwGaibu {
 
 namespace {
 
-// Lines are collected into chunks of this many code units before they are
-// encoded, so that the converter runs a few times per megabyte, not per line.
-constexpr size_t kChunkUnits = size_t{1} << 16;
+// The file is written whenever this much of it is ready.
+constexpr size_t kWriteBytes = size_t{1} << 16;
 
-// Copies buffer text into the chunk. CR, LF and NUL would split the line in
-// the file (or end the text for the host), so each becomes a blank.
-void CopyFileText(char16_t* dst, const char16_t* src, size_t n) {
-  for (size_t i = 0; i < n; ++i) {
-    const char16_t c = src[i];
-    dst[i] = (c == u'\r' || c == u'\n' || c == u'\0') ? u' ' : c;
+// Length of the run of bytes below 0x80 at the start of [p, p + n).
+size_t AsciiRun(const char* p, size_t n) {
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, p + i, 8);
+    if (word & 0x8080808080808080ull) break;
   }
+  while (i < n && static_cast<unsigned char>(p[i]) < 0x80) ++i;
+  return i;
 }
 
-bool IsHighSurrogate(char16_t c) {
-  return c >= 0xD800 && c <= 0xDBFF;
-}
-
-void Encode(std::string& out, std::u16string_view text, bool utf8) {
-  if (utf8) {
-    platform::AppendToUtf8(out, text);
-  } else {
-    platform::AppendToCodePage(out, text);
+// Appends a stored line and CR LF in the file's encoding. ASCII is the same
+// in the code page and in UTF-8; other runs are encoded from UTF-16. CR, LF
+// and NUL would split the line in the file (or end the text for the host),
+// so each becomes a blank.
+void AppendFileLine(std::string& out, std::string_view stored, bool utf8, std::u16string& run) {
+  const char* p = stored.data();
+  const size_t n = stored.size();
+  for (size_t i = 0; i < n;) {
+    const size_t ascii = AsciiRun(p + i, n - i);
+    const size_t old = out.size();
+    out.append(p + i, ascii);
+    for (size_t k = old; k < out.size(); ++k) {
+      const char c = out[k];
+      out[k] = (c == '\r' || c == '\n' || c == '\0') ? ' ' : c;
+    }
+    i += ascii;
+    size_t j = i;
+    while (j < n && static_cast<unsigned char>(p[j]) >= 0x80) ++j;
+    if (j == i) continue;
+    run.clear();
+    AppendWtf8AsUtf16(run, std::string_view(p + i, j - i));
+    if (utf8) {
+      platform::AppendToUtf8(out, run);
+    } else {
+      platform::AppendToCodePage(out, run);
+    }
+    i = j;
   }
+  out.append("\r\n");
 }
 
 }  // namespace
@@ -50,14 +72,15 @@ void TJGdata::SendMem(std::u16string_view s) {
   t_Mem.Set(NextMemLine(), s);
 }
 
-// The key (possibly empty) and the values separated by single blanks,
-// written straight into the buffer.
+// The key (ASCII, possibly empty) and the values separated by single
+// blanks, written straight into the buffer.
 void TJGdata::SendValues(std::u16string_view key, std::initializer_list<double> values) {
   const size_t i = NextMemLine();
-  char16_t* const line = t_Mem.Reserve(key.size() + values.size() * (MyFunc::kFloatTextMax + 1));
-  char16_t* p = std::copy(key.begin(), key.end(), line);
+  char* const line = t_Mem.Reserve(key.size() + values.size() * (MyFunc::kFloatTextMax + 1));
+  char* p = line;
+  for (const char16_t c : key) *p++ = static_cast<char>(c);
   for (const double v : values) {
-    if (p != line + key.size()) *p++ = u' ';
+    if (p != line + key.size()) *p++ = ' ';
     p += MyFunc::WriteFloatText(p, v);
   }
   t_Mem.Commit(i, static_cast<size_t>(p - line));
@@ -87,36 +110,15 @@ bool TJGdata::SaveTempFile(const std::u16string& fn) {
     if (n == 0) {
       bytes.append("hq\r\n");
     } else {
-      const auto chunk = std::make_unique<char16_t[]>(kChunkUnits);
-      size_t used = 0;
+      std::u16string run;
       bool failed = false;
-      auto flush = [&] {
-        Encode(bytes, std::u16string_view(chunk.get(), used), utf8);
-        used = 0;
-        failed = !file.Write(bytes);
-        bytes.clear();
-      };
       for (size_t i = 0; i < n && !failed; ++i) {
-        if (used >= kChunkUnits - 2) flush();
-        const std::u16string_view line = t_Mem[i];
-        // A line longer than the room left goes in pieces, never between
-        // the two halves of a surrogate pair.
-        for (size_t at = 0; at < line.size() && !failed;) {
-          const size_t room = kChunkUnits - 2 - used;  // CR LF always fit
-          size_t take = std::min(room, line.size() - at);
-          if (take < line.size() - at && take > 0 && IsHighSurrogate(line[at + take - 1])) --take;
-          if (take == 0) {
-            flush();
-            continue;
-          }
-          CopyFileText(chunk.get() + used, line.data() + at, take);
-          used += take;
-          at += take;
+        AppendFileLine(bytes, t_Mem.Bytes(i), utf8, run);
+        if (bytes.size() >= kWriteBytes) {
+          failed = !file.Write(bytes);
+          bytes.clear();
         }
-        chunk[used++] = u'\r';
-        chunk[used++] = u'\n';
       }
-      if (!failed) Encode(bytes, std::u16string_view(chunk.get(), used), utf8);
     }
     written = file.Write(bytes) && file.Commit();
   } catch (...) {

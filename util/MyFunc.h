@@ -31,10 +31,11 @@ bool ScanPlainDecimal(const char16_t*& p, const char16_t* end, double& value);
 // Appending forms of IntToText and FloatToText for building command lines.
 void AppendIntText(std::u16string& out, int32_t value);
 void AppendFloatText(std::u16string& out, double value);
-// FloatToText's text written in place: out has room for kFloatTextMax units.
-// Returns the units written.
+// FloatToText's text (ASCII) written in place: out has room for
+// kFloatTextMax units. Returns the units written.
 inline constexpr size_t kFloatTextMax = 32;
 size_t WriteFloatText(char16_t* out, double value);
+size_t WriteFloatText(char* out, double value);
 
 // Text functions; positions are 0-based and count UTF-16 code units.
 int32_t TextLength(std::u16string_view text);

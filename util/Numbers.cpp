@@ -44,12 +44,14 @@ int ParseScientific(const char* begin, const char* end, char* digits, int& expon
   return n;
 }
 
-char16_t* Widen(char16_t* out, const char* text, int length) {
+template <class CharT>
+CharT* Widen(CharT* out, const char* text, int length) {
   for (int i = 0; i < length; ++i) out[i] = static_cast<unsigned char>(text[i]);
   return out + length;
 }
 
-char16_t* Fill(char16_t* out, char16_t c, int count) {
+template <class CharT>
+CharT* Fill(CharT* out, CharT c, int count) {
   for (int i = 0; i < count; ++i) out[i] = c;
   return out + count;
 }
@@ -102,19 +104,20 @@ constexpr std::array<uint64_t, 19> kPow10Int = [] {
 }();
 
 // Writes the `count` lowest digits of v, zeros in front included.
-void WriteDigits(char16_t* out, uint64_t v, int count) {
+template <class CharT>
+void WriteDigits(CharT* out, uint64_t v, int count) {
   static constexpr char kPairs[] =
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
       "8081828384858687888990919293949596979899";
-  char16_t* p = out + count;
+  CharT* p = out + count;
   for (; count >= 2; count -= 2) {
     const char* pair = kPairs + 2 * (v % 100);
     v /= 100;
-    *--p = static_cast<char16_t>(pair[1]);
-    *--p = static_cast<char16_t>(pair[0]);
+    *--p = static_cast<CharT>(pair[1]);
+    *--p = static_cast<CharT>(pair[0]);
   }
-  if (count == 1) *--p = static_cast<char16_t>(u'0' + v % 10);
+  if (count == 1) *--p = static_cast<CharT>(CharT('0') + v % 10);
 }
 
 // The usual drawing number, with at most 15 significant digits and written
@@ -123,7 +126,8 @@ void WriteDigits(char16_t* out, uint64_t v, int count) {
 // exactly when r / 10^k converts back to a (two 15-digit decimals never share
 // a double); the product is within 0.2 of that decimal, so rounding finds it.
 // Writes a's text and returns its length, or returns 0 for every other number.
-size_t FormatShortFixed(double a, char16_t* out) {
+template <class CharT>
+size_t FormatShortFixed(double a, CharT* out) {
   constexpr int64_t kLow = 100000000000000, kHigh = 1000000000000000;
   // floor(log10(a)) or one less, from the binary exponent (log10 2 ~ 1233 / 4096).
   const int binary = static_cast<int>((std::bit_cast<uint64_t>(a) >> 52) & 0x7FF) - 1023;
@@ -148,11 +152,11 @@ size_t FormatShortFixed(double a, char16_t* out) {
   const uint64_t fraction = q - whole * kPow10Int[static_cast<size_t>(decimals)];
   int wholeDigits = 1;
   while (wholeDigits < 15 && whole >= kPow10Int[static_cast<size_t>(wholeDigits)]) ++wholeDigits;
-  char16_t* p = out;
+  CharT* p = out;
   WriteDigits(p, whole, wholeDigits);
   p += wholeDigits;
   if (decimals > 0) {
-    *p++ = u'.';
+    *p++ = CharT('.');
     WriteDigits(p, fraction, decimals);
     p += decimals;
   }
@@ -202,13 +206,14 @@ int RoundTo15Digits(double a, char* digits, int& exponent) {
 }
 
 // Writes the general number format of `value` into `out` (kFloatTextMax units).
-size_t FormatFloat(double value, char16_t* out) {
-  char16_t* p = out;
+template <class CharT>
+size_t FormatFloat(double value, CharT* out) {
+  CharT* p = out;
   if (std::isnan(value)) return static_cast<size_t>(Widen(p, "NAN", 3) - out);
-  if (std::signbit(value) && value != 0) *p++ = u'-';
+  if (std::signbit(value) && value != 0) *p++ = CharT('-');
   if (std::isinf(value)) return static_cast<size_t>(Widen(p, "INF", 3) - out);
   if (value == 0) {
-    *p = u'0';
+    *p = CharT('0');
     return 1;
   }
   if (const size_t n = FormatShortFixed(std::fabs(value), p))
@@ -217,13 +222,13 @@ size_t FormatFloat(double value, char16_t* out) {
   int x = 0;
   const int n = RoundTo15Digits(std::fabs(value), digits, x);
   if (x >= 15 || x <= -5) {
-    *p++ = static_cast<char16_t>(digits[0]);
+    *p++ = static_cast<CharT>(digits[0]);
     if (n > 1) {
-      *p++ = u'.';
+      *p++ = CharT('.');
       p = Widen(p, digits + 1, n - 1);
     }
-    *p++ = u'E';
-    if (x < 0) *p++ = u'-';
+    *p++ = CharT('E');
+    if (x < 0) *p++ = CharT('-');
     char exponent[4];
     p = Widen(
         p, exponent,
@@ -232,16 +237,16 @@ size_t FormatFloat(double value, char16_t* out) {
     const int whole = x + 1;
     if (n <= whole) {
       p = Widen(p, digits, n);
-      p = Fill(p, u'0', whole - n);
+      p = Fill(p, CharT('0'), whole - n);
     } else {
       p = Widen(p, digits, whole);
-      *p++ = u'.';
+      *p++ = CharT('.');
       p = Widen(p, digits + whole, n - whole);
     }
   } else {
-    *p++ = u'0';
-    *p++ = u'.';
-    p = Fill(p, u'0', -x - 1);
+    *p++ = CharT('0');
+    *p++ = CharT('.');
+    p = Fill(p, CharT('0'), -x - 1);
     p = Widen(p, digits, n);
   }
   return static_cast<size_t>(p - out);
@@ -394,6 +399,10 @@ void AppendFloatText(std::u16string& out, double value) {
 }
 
 size_t WriteFloatText(char16_t* out, double value) {
+  return FormatFloat(value, out);
+}
+
+size_t WriteFloatText(char* out, double value) {
   return FormatFloat(value, out);
 }
 

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -55,6 +57,24 @@ TEST(OutputBuffer, GrowsInBlocksOfThousand) {
   g.SendMem(std::u16string(u"again"));
   EXPECT_EQ(g.t_Mem.size(), 1000u);
   EXPECT_EQ(Lines(g), std::vector<std::string>{"again"});
+}
+
+// The buffer keeps its lines compactly; each reads back as exactly the
+// UTF-16 text that was sent, whatever the code units.
+TEST(OutputBuffer, LinesReadBackAsSent) {
+  const char16_t units[] = {u'a',      u' ',      u'\0',     u'\r',     u'\x7F',
+                            u'\x80',   u'\u00E9', u'\u07FF', u'\u0800', u'\u6A2A',
+                            u'\uFFFF', u'\xD800', u'\xDBFF', u'\xDC00', u'\xDFFF'};
+  std::mt19937 rng(16);
+  TJGdata g;
+  std::vector<std::u16string> sent;
+  for (int i = 0; i < 5000; ++i) {
+    std::u16string line(rng() % 20, u' ');
+    for (char16_t& c : line) c = units[rng() % std::size(units)];
+    g.SendMem(line);
+    sent.push_back(line);
+  }
+  for (size_t i = 0; i < sent.size(); ++i) ASSERT_EQ(g.t_Mem[i], sent[i]) << "line " << i;
 }
 
 TEST(OutputBuffer, CommentAndArea) {
@@ -240,10 +260,10 @@ TEST(SaveTempFile, LargeBufferInBothEncodings) {
   }
 }
 
-// Lines longer than the writer's chunk of 65,536 code units are written in
-// pieces; no piece may end between the two halves of a surrogate pair, which
-// UTF-8 would then write as two replacement characters.
-TEST(SaveTempFile, LinesLongerThanAChunkKeepTheirPairs) {
+// Long lines of supplementary characters, far beyond the writer's 64 KB
+// steps: every pair stays one character, which UTF-8 would otherwise write as
+// two replacement characters.
+TEST(SaveTempFile, LongLinesKeepTheirPairs) {
   std::u16string emoji;
   std::string emojiUtf8, emojiCodePage;
   for (int i = 0; i < 40000; ++i) {
@@ -259,6 +279,41 @@ TEST(SaveTempFile, LinesLongerThanAChunkKeepTheirPairs) {
       {"a" + emojiCodePage, "a" + emojiUtf8},
       {"bc " + emojiCodePage, "bc " + emojiUtf8},
       {"", ""},
+  };
+  TempDir dir;
+  const std::u16string fn = dir.File("JWC_TEMP.TXT");
+  for (const bool utf8 : {false, true}) {
+    SCOPED_TRACE(utf8 ? "UTF-8" : "code page");
+    if (!utf8 && platform::ActiveCodePage() != 932) continue;
+    g.MojiCode = utf8;
+    ASSERT_TRUE(g.SaveTempFile(fn));
+    EXPECT_TRUE(ReadBytes(fn) == Join(expected, utf8));
+  }
+}
+
+// Surrogates without a pair are kept in the buffer as they were sent and
+// written as the encoding's replacement.
+TEST(SaveTempFile, UnpairedSurrogates) {
+  TJGdata g;
+  g.SendMem(u"a\xD800");
+  g.SendMem(
+      u"\xDC00"
+      u"b");
+  g.SendMem(
+      u"\xDC00\xD800\xDC00"
+      u"c");
+  EXPECT_EQ(g.t_Mem[0], u"a\xD800");
+  EXPECT_EQ(g.t_Mem[2],
+            u"\xDC00\xD800\xDC00"
+            u"c");
+  const std::vector<FileLine> expected = {
+      {"a?", "a\xEF\xBF\xBD"},
+      {"?b",
+       "\xEF\xBF\xBD"
+       "b"},
+      {"???c",
+       "\xEF\xBF\xBD\xF0\x90\x80\x80"
+       "c"},
   };
   TempDir dir;
   const std::u16string fn = dir.File("JWC_TEMP.TXT");
