@@ -1,12 +1,11 @@
 // Output buffer of command lines and its writing to the exchange file.
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 
 #include "exchange/JwwGaibu.h"
 #include "platform/Platform.h"
+#include "util/Ascii.h"
 #include "util/MyFunc.h"
 
 namespace JwwGaibu {
@@ -16,18 +15,6 @@ namespace {
 // The file is written whenever this much of it is ready.
 constexpr size_t kWriteBytes = size_t{1} << 16;
 
-// Length of the run of bytes below 0x80 at the start of [p, p + n).
-size_t AsciiRun(const char* p, size_t n) {
-  size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    uint64_t word;
-    std::memcpy(&word, p + i, 8);
-    if (word & 0x8080808080808080ull) break;
-  }
-  while (i < n && static_cast<unsigned char>(p[i]) < 0x80) ++i;
-  return i;
-}
-
 // Appends a stored line and CR LF in the file's encoding. ASCII is the same
 // in the code page and in UTF-8; other runs are encoded from UTF-16. CR, LF
 // and NUL would split the line in the file (or end the text for the host),
@@ -36,7 +23,7 @@ void AppendFileLine(std::string& out, std::string_view stored, bool utf8, std::u
   const char* p = stored.data();
   const size_t n = stored.size();
   for (size_t i = 0; i < n;) {
-    const size_t ascii = AsciiRun(p + i, n - i);
+    const size_t ascii = MyFunc::AsciiPrefix(p + i, n - i);
     const size_t old = out.size();
     out.append(p + i, ascii);
     for (size_t k = old; k < out.size(); ++k) {

@@ -11,19 +11,11 @@
 #include <string>
 #include <string_view>
 
+#include "util/Ascii.h"
+
 namespace platform::detail {
 
-// Number of leading bytes below 0x80.
-inline size_t AsciiPrefix(const char* p, size_t n) {
-  size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    uint64_t word;
-    std::memcpy(&word, p + i, 8);
-    if (word & 0x8080808080808080ull) break;
-  }
-  while (i < n && static_cast<unsigned char>(p[i]) < 0x80) ++i;
-  return i;
-}
+using MyFunc::AsciiPrefix;
 
 inline void WidenAscii(const char* p, size_t n, char16_t* dst) {
   for (size_t i = 0; i < n; ++i) dst[i] = static_cast<unsigned char>(p[i]);
