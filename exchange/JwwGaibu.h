@@ -55,10 +55,9 @@ struct TJwwEntArc {
 
 struct TJwwEntText {
   TJwwEntAttr att;
-  int32_t no =
-      0;  // key: 0 "ch", 1 "cv", 2 "cs", 3 "cr", 4 "co", 5 "cp", 6 "ct", 7 "ck", 8 "cz", 9 "c2"
-  int32_t cc = 0;                 // Mbs code 0..8
-  int32_t cn = 0;                 // text kind: 1..10 an entry of Mojisyu, 0 free size
+  int32_t no = 0;  // key: 0 "ch", 1 "cv", 2 "cs", 3 "cr", 4 "co", 5 "cp", 6 "ct", 7 "ck", 8 "cz", 9 "c2"
+  int32_t cc = 0;  // Mbs code 0..8
+  int32_t cn = 0;  // text kind: 1..10 an entry of Mojisyu, 0 free size
   double mw = 0, mh = 0, md = 0;  // character width, height, spacing
   double x1 = 0, y1 = 0;          // start point
   double x2 = 0, y2 = 0;          // direction vector
@@ -143,21 +142,8 @@ struct TJwwMojisyu {
 
 // Entity kinds of TJwwEntNo::yn.
 enum : int32_t {
-  kEntLine = 1,
-  kEntCircle,
-  kEntArc,
-  kEntText,
-  kEntPnt,
-  kEntMark,
-  kEntDim,
-  kEntBlk,
-  kEntSld2,
-  kEntSld3,
-  kEntSld4,
-  kEntSldC,
-  kEntSldE,
-  kEntSldO,
-  kEntSldG
+  kEntLine = 1, kEntCircle, kEntArc, kEntText, kEntPnt, kEntMark, kEntDim, kEntBlk,
+  kEntSld2, kEntSld3, kEntSld4, kEntSldC, kEntSldE, kEntSldO, kEntSldG
 };
 
 struct TJGdataPeer;  // test access to the private working state
@@ -165,7 +151,7 @@ struct ReadScratch;  // reader's reusable line buffers
 
 class TJGdata {
  public:
-  TJGdata();           // Create
+  TJGdata();  // Create
   virtual ~TJGdata();  // Destroy
   TJGdata(const TJGdata&) = delete;
   TJGdata& operator=(const TJGdata&) = delete;
@@ -224,11 +210,11 @@ class TJGdata {
   // rule (a multiple of 1000, at least its count).
   std::vector<TJwwIndPoint> IPoints;  // 100 entries; "hp" fills 1..99
   int32_t IPointN = 0;
-  bool WidF = false;                     // an "lw" line was read: widths are sent
-  std::vector<int32_t> LGrpStat;         // 16
-  std::vector<std::u16string> LGrpName;  // 16
-  std::vector<int32_t> LayStat;          // 256, at group * 16 + layer
-  std::vector<std::u16string> LayName;   // 256
+  bool WidF = false;  // an "lw" line was read: widths are sent
+  std::vector<int32_t> LGrpStat;        // 16
+  std::vector<std::u16string> LGrpName; // 16
+  std::vector<int32_t> LayStat;         // 256, at group * 16 + layer
+  std::vector<std::u16string> LayName;  // 256
   int32_t EntN = 0;
   BlockArray<TJwwEntNo> EntNo;
   int32_t EntLineN = 0;
@@ -265,9 +251,9 @@ class TJGdata {
   int32_t t_MemN = 0;
   LineBuffer t_Mem;  // output buffer, one command per line
   int32_t t_PLineN = 0;
-  std::vector<TJwwPLine> t_PLine;  // polyline segments; grows by one
-  int32_t aCol = 0;                // RGB of the colour last set by A_Col, A_Mjs, A_PCol
-  int32_t aSCol = 0;               // RGB of the solid colour last set by A_SCol, A_SColRGB
+  std::vector<TJwwPLine> t_PLine;     // polyline segments; grows by one
+  int32_t aCol = 0;   // RGB of the colour last set by A_Col, A_Mjs, A_PCol
+  int32_t aSCol = 0;  // RGB of the solid colour last set by A_SCol, A_SColRGB
 
   // Lifecycle.
   void DataInit();  // back to the initial state; RGB is kept
@@ -316,10 +302,8 @@ class TJGdata {
   void S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3);
   void S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
                 double y4);
-  void S_SolidC(double x, double y, double r, double h, double ka, double sa, double da,
-                int32_t cod);
-  void S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
-                int32_t cod);
+  void S_SolidC(double x, double y, double r, double h, double ka, double sa, double da, int32_t cod);
+  void S_SolidD(double x, double y, double r, double h, double ka, double sa, double da, int32_t cod);
   void S_SolidO(double x, double y, double r, double h, double ka, double sa, double da, double ri);
   void S_SolidG(double x, double y, double r, double h, double ka, double sa, double da, double ri);
 
@@ -332,10 +316,10 @@ class TJGdata {
 
   // Sending the whole model back. Overrides at their keep value (layer group or
   // layer outside 0..15, -1 otherwise) leave each entity's own attribute.
-  void S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6, int32_t a7,
-                int32_t a8);
-  void S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6, int32_t a7,
-                 int32_t a8);
+  void S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
+                int32_t a7, int32_t a8);
+  void S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
+                 int32_t a7, int32_t a8);
 
   // In-memory attributes for the adders.
   void A_LGrp(int32_t lgrp);
@@ -362,8 +346,8 @@ class TJGdata {
              double ty2, std::u16string_view m);
   void A_Solid2(double ax1, double ay1, double ax2, double ay2);
   void A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3);
-  void A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3, double ax4,
-                double ay4);
+  void A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3,
+                double ax4, double ay4);
   void A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
                 int32_t acod);
   void A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa, double ada,

@@ -36,8 +36,7 @@ enum class TextEncoding { CodePage, Utf8, Utf16LE, Utf16BE };
 bool ReadTextFileLines(const std::u16string& path, TextEncoding& encoding,
                        const std::function<void(std::u16string_view)>& onLine);
 // The same, collecting the lines.
-bool ReadTextFile(const std::u16string& path, TextEncoding& encoding,
-                  std::vector<std::u16string>& lines);
+bool ReadTextFile(const std::u16string& path, TextEncoding& encoding, std::vector<std::u16string>& lines);
 
 // Writes a file in pieces into a temporary file beside it, which takes the
 // file's place only when Commit succeeds: a crash, a full disk or a failed

@@ -39,7 +39,7 @@ size_t WriteFloatText(char* out, double value);
 
 // Text functions; positions are 0-based and count UTF-16 code units.
 int32_t TextLength(std::u16string_view text);
-std::u16string TextCharAt(std::u16string_view text, int32_t index);      // index must be valid
+std::u16string TextCharAt(std::u16string_view text, int32_t index);  // index must be valid
 int32_t TextPos(std::u16string_view pattern, std::u16string_view text);  // -1 when absent
 std::u16string TextFrom(std::u16string_view text, int32_t index);
 std::u16string TextMid(std::u16string_view text, int32_t index, int32_t count);

@@ -318,8 +318,7 @@ bool ReadTextFileLines(const std::u16string& path, TextEncoding& encoding,
   if (!buffer) return false;
   int64_t got = Fill(file, buffer.get(), chunk, 0);
   if (got < 0) return false;
-  const size_t mark =
-      MarkLength(std::string_view(buffer.get(), static_cast<size_t>(got)), encoding);
+  const size_t mark = MarkLength(std::string_view(buffer.get(), static_cast<size_t>(got)), encoding);
 
   if (encoding == TextEncoding::Utf8) {
     bool valid = false;

@@ -108,9 +108,7 @@ FileWriter::FileWriter(const std::u16string& path, Sync sync)
   ok_ = true;
 }
 
-FileWriter::~FileWriter() {
-  Discard();
-}
+FileWriter::~FileWriter() { Discard(); }
 
 void FileWriter::Discard() {
   if (handle_ < 0) return;
@@ -168,15 +166,14 @@ void* AllocatePages(size_t bytes) {
   // be backed by huge pages: far fewer page faults.
   constexpr size_t kHuge = size_t{2} << 20;
   if (bytes >= kHuge && bytes % kHuge == 0) {
-    void* raw =
-        mmap(nullptr, bytes + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* raw = mmap(nullptr, bytes + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
+                     -1, 0);
     if (raw == MAP_FAILED) return nullptr;
     const uintptr_t start = reinterpret_cast<uintptr_t>(raw);
     const uintptr_t aligned = (start + kHuge - 1) & ~(kHuge - 1);
     if (aligned > start) munmap(raw, aligned - start);
     const uintptr_t end = start + bytes + kHuge;
-    if (end > aligned + bytes)
-      munmap(reinterpret_cast<void*>(aligned + bytes), end - aligned - bytes);
+    if (end > aligned + bytes) munmap(reinterpret_cast<void*>(aligned + bytes), end - aligned - bytes);
     void* p = reinterpret_cast<void*>(aligned);
     madvise(p, bytes, MADV_HUGEPAGE);
     return p;

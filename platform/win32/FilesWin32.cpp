@@ -6,6 +6,7 @@
 #include "platform/Platform.h"
 #include "platform/common/Internal.h"
 
+
 namespace platform {
 
 namespace {
@@ -93,16 +94,14 @@ FileWriter::FileWriter(const std::u16string& path, Sync sync)
       (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) {
     return;
   }
-  const HANDLE h =
-      CreateFileW(native, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE h = CreateFileW(native, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return;
   handle_ = reinterpret_cast<intptr_t>(h);
   ok_ = true;
 }
 
-FileWriter::~FileWriter() {
-  Discard();
-}
+FileWriter::~FileWriter() { Discard(); }
 
 void FileWriter::Discard() {
   if (handle_ == -1) return;
