@@ -98,10 +98,6 @@ uint8_t SplitClass(char16_t c) {
   return c < 64 ? kSplitClass[c] : uint8_t{kOrdinary};
 }
 
-bool IsAsciiDigit(char16_t c) {
-  return c >= u'0' && c <= u'9';
-}
-
 bool HasControl(const char16_t* p, size_t from, size_t to) {
   for (size_t i = from; i < to; ++i) {
     if (p[i] < u' ') return true;
@@ -183,10 +179,9 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
 }
 
 void TJGdata::ReadTempLine(u16string_view line) {
-  // No key begins with a digit, "-" or ".": such a line of four numbers is a
-  // line entity (or the line of the dimension being read).
-  if (double v[4]; !line.empty() && (IsAsciiDigit(line[0]) || line[0] == u'-' || line[0] == u'.') &&
-                   ScanFourDecimals(line, v)) {
+  // No key begins with a digit, "-" or ".", as every number here does: a line
+  // of four numbers is a line entity (or the line of the dimension being read).
+  if (double v[4]; ScanFourDecimals(line, v)) {
     AddLineOrDimLine(v[0], v[1], v[2], v[3]);
     return;
   }
