@@ -92,7 +92,7 @@ class LineSplitter {
 };
 
 // Splits code page or UTF-8 bytes into lines and decodes them in one pass.
-// ASCII is widened eight bytes at a time up to a line break or a byte from
+// ASCII is widened sixteen bytes at a time up to a line break or a byte from
 // 0x80 up; runs of those are decoded as the decoding of the whole line would
 // form them (a lead byte takes the next byte unless the line ends there). A
 // line that runs past the chunk is collected and decoded whole.
