@@ -198,6 +198,20 @@ std::string Join(const std::vector<FileLine>& lines, bool utf8) {
   return out;
 }
 
+// Saves the buffer in the code page (where it is 932) and in UTF-8, and
+// compares the files with the expected lines.
+void ExpectSavedInBothEncodings(TJGdata& g, const std::vector<FileLine>& expected) {
+  TempDir dir;
+  const std::u16string fn = dir.File("JWC_TEMP.TXT");
+  for (const bool utf8 : {false, true}) {
+    SCOPED_TRACE(utf8 ? "UTF-8" : "code page");
+    if (!utf8 && platform::ActiveCodePage() != 932) continue;
+    g.MojiCode = utf8;
+    ASSERT_TRUE(g.SaveTempFile(fn));
+    EXPECT_TRUE(ReadBytes(fn) == Join(expected, utf8));
+  }
+}
+
 TEST(SaveTempFile, LineBreaksAndNulInsideALineBecomeBlanks) {
   using namespace std::string_literals;
   TJGdata g;
@@ -249,15 +263,7 @@ TEST(SaveTempFile, LargeBufferInBothEncodings) {
     expected.push_back({"line " + number + (i % 7 == 0 ? " \x93\xFA\x96\x7B" : ""),
                         "line " + number + (i % 7 == 0 ? " \xE6\x97\xA5\xE6\x9C\xAC" : "")});
   }
-  TempDir dir;
-  const std::u16string fn = dir.File("JWC_TEMP.TXT");
-  for (const bool utf8 : {false, true}) {
-    SCOPED_TRACE(utf8 ? "UTF-8" : "code page");
-    if (!utf8 && platform::ActiveCodePage() != 932) continue;
-    g.MojiCode = utf8;
-    ASSERT_TRUE(g.SaveTempFile(fn));
-    EXPECT_TRUE(ReadBytes(fn) == Join(expected, utf8));
-  }
+  ExpectSavedInBothEncodings(g, expected);
 }
 
 // Long lines of supplementary characters, far beyond the writer's 64 KB
@@ -280,15 +286,7 @@ TEST(SaveTempFile, LongLinesKeepTheirPairs) {
       {"bc " + emojiCodePage, "bc " + emojiUtf8},
       {"", ""},
   };
-  TempDir dir;
-  const std::u16string fn = dir.File("JWC_TEMP.TXT");
-  for (const bool utf8 : {false, true}) {
-    SCOPED_TRACE(utf8 ? "UTF-8" : "code page");
-    if (!utf8 && platform::ActiveCodePage() != 932) continue;
-    g.MojiCode = utf8;
-    ASSERT_TRUE(g.SaveTempFile(fn));
-    EXPECT_TRUE(ReadBytes(fn) == Join(expected, utf8));
-  }
+  ExpectSavedInBothEncodings(g, expected);
 }
 
 // Surrogates without a pair are kept in the buffer as they were sent and
@@ -315,15 +313,7 @@ TEST(SaveTempFile, UnpairedSurrogates) {
        "\xEF\xBF\xBD\xF0\x90\x80\x80"
        "c"},
   };
-  TempDir dir;
-  const std::u16string fn = dir.File("JWC_TEMP.TXT");
-  for (const bool utf8 : {false, true}) {
-    SCOPED_TRACE(utf8 ? "UTF-8" : "code page");
-    if (!utf8 && platform::ActiveCodePage() != 932) continue;
-    g.MojiCode = utf8;
-    ASSERT_TRUE(g.SaveTempFile(fn));
-    EXPECT_TRUE(ReadBytes(fn) == Join(expected, utf8));
-  }
+  ExpectSavedInBothEncodings(g, expected);
 }
 
 TEST(SaveTempFile, FailureReturnsAndLeavesNoFile) {
