@@ -238,17 +238,9 @@ TEST(SaveTempFile, LineBreaksAndNulInsideALineBecomeBlanks) {
       {"cn\"$<A B>", "cn\"$<A B>"},
       {"0 0 1 0", "0 0 1 0"},
   };
-  TempDir dir;
-  const std::u16string fn = dir.File("JWC_TEMP.TXT");
-  for (const bool utf8 : {false, true}) {
-    SCOPED_TRACE(utf8 ? "UTF-8" : "code page");
-    if (!utf8 && platform::ActiveCodePage() != 932) continue;
-    g.MojiCode = utf8;
-    ASSERT_TRUE(g.SaveTempFile(fn));
-    EXPECT_EQ(ReadBytes(fn), Join(expected, utf8));
-    // The buffer keeps what the caller passed.
-    EXPECT_EQ(std::vector<std::u16string>(g.t_Mem.begin(), g.t_Mem.begin() + g.t_MemN), stored);
-  }
+  ExpectSavedInBothEncodings(g, expected);
+  // The buffer keeps what the caller passed.
+  EXPECT_EQ(std::vector<std::u16string>(g.t_Mem.begin(), g.t_Mem.begin() + g.t_MemN), stored);
 }
 
 TEST(SaveTempFile, LargeBufferInBothEncodings) {
