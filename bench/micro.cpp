@@ -111,9 +111,8 @@ void BM_Tokenise(benchmark::State& state) {
 }
 BENCHMARK(BM_Tokenise);
 
-void BM_DecodeCodePage(benchmark::State& state) {
-  std::string line;
-  platform::AppendToCodePage(line, u"ch 123.4567 89.0123 1 0 \"居間・食堂（６帖） W=1,200");
+// Decodes the same code page line again and again.
+void DecodeEach(benchmark::State& state, const std::string& line) {
   std::u16string out;
   for (auto _ : state) {
     out.clear();
@@ -122,17 +121,16 @@ void BM_DecodeCodePage(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * line.size()));
 }
+
+void BM_DecodeCodePage(benchmark::State& state) {
+  std::string line;
+  platform::AppendToCodePage(line, u"ch 123.4567 89.0123 1 0 \"居間・食堂（６帖） W=1,200");
+  DecodeEach(state, line);
+}
 BENCHMARK(BM_DecodeCodePage);
 
 void BM_DecodeAscii(benchmark::State& state) {
-  const std::string line = "123.4567 89.0123 456.789 12.5";
-  std::u16string out;
-  for (auto _ : state) {
-    out.clear();
-    platform::AppendFromCodePage(out, line);
-    benchmark::DoNotOptimize(out.data());
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * line.size()));
+  DecodeEach(state, "123.4567 89.0123 456.789 12.5");
 }
 BENCHMARK(BM_DecodeAscii);
 

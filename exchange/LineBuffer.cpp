@@ -3,50 +3,12 @@
 // text comes back unchanged.
 #include "exchange/LineBuffer.h"
 
+#include "platform/Platform.h"
+
 namespace JwwGaibu {
 
-namespace {
-
-bool IsHigh(char32_t c) {
-  return c >= 0xD800 && c <= 0xDBFF;
-}
-bool IsLow(char32_t c) {
-  return c >= 0xDC00 && c <= 0xDFFF;
-}
-
-// Writes s into dst (room for three bytes a unit); returns the bytes written.
-size_t Encode(std::u16string_view s, char* dst) {
-  char* p = dst;
-  const size_t n = s.size();
-  for (size_t i = 0; i < n; ++i) {
-    char32_t c = s[i];
-    if (c < 0x80) {
-      *p++ = static_cast<char>(c);
-      continue;
-    }
-    if (IsHigh(c) && i + 1 < n && IsLow(s[i + 1])) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
-      ++i;
-    }
-    if (c < 0x800) {
-      *p++ = static_cast<char>(0xC0 | (c >> 6));
-    } else if (c < 0x10000) {
-      *p++ = static_cast<char>(0xE0 | (c >> 12));
-      *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    } else {
-      *p++ = static_cast<char>(0xF0 | (c >> 18));
-      *p++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    }
-    *p++ = static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return static_cast<size_t>(p - dst);
-}
-
-}  // namespace
-
 void LineBuffer::Set(size_t i, std::u16string_view s) {
-  Commit(i, Encode(s, Reserve(3 * s.size())));
+  Commit(i, platform::EncodeUtf8(s, Reserve(3 * s.size()), true));
 }
 
 std::u16string LineBuffer::operator[](size_t i) const {

@@ -114,10 +114,7 @@ bool AppendFromUtf8(std::u16string& out, std::string_view bytes) {
   return Decode<true>(out, bytes);
 }
 
-void AppendToUtf8(std::string& out, std::u16string_view text) {
-  const size_t old = out.size();
-  out.resize(old + text.size() * 3);  // at most three bytes per code unit
-  char* dst = out.data() + old;
+size_t EncodeUtf8(std::u16string_view text, char* dst, bool keepUnpaired) {
   const char16_t* p = text.data();
   const size_t n = text.size();
   size_t w = 0;
@@ -133,7 +130,7 @@ void AppendToUtf8(std::string& out, std::u16string_view text) {
       if (c <= 0xDBFF && i + 1 < n && p[i + 1] >= 0xDC00 && p[i + 1] <= 0xDFFF) {
         c = 0x10000 + ((c - 0xD800) << 10) + (p[i + 1] - 0xDC00);
         ++i;
-      } else {
+      } else if (!keepUnpaired) {
         c = 0xFFFD;
       }
     }
@@ -149,7 +146,13 @@ void AppendToUtf8(std::string& out, std::u16string_view text) {
     }
     dst[w++] = static_cast<char>(0x80 | (c & 0x3F));
   }
-  out.resize(old + w);
+  return w;
+}
+
+void AppendToUtf8(std::string& out, std::u16string_view text) {
+  const size_t old = out.size();
+  out.resize(old + text.size() * 3);  // at most three bytes per code unit
+  out.resize(old + EncodeUtf8(text, out.data() + old, false));
 }
 
 std::string ToUtf8(std::u16string_view text) {

@@ -14,15 +14,6 @@ namespace {
 
 using namespace std::string_literals;
 
-std::string Utf16(std::u16string_view text, bool bigEndian) {
-  std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
-  for (const char16_t c : text) {
-    const char hi = static_cast<char>(c >> 8), lo = static_cast<char>(c & 0xFF);
-    out += bigEndian ? std::string{hi, lo} : std::string{lo, hi};
-  }
-  return out;
-}
-
 TEST(DamagedText, UnpairedSurrogatesAreKeptInTextsAndWrittenAsReplacements) {
   const std::u16string text =
       u"a\xD800"

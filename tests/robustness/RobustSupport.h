@@ -38,6 +38,16 @@ std::vector<std::u16string> MalformedLines(const std::vector<std::u16string>& li
 // The lines without the attribute lines, that is the entities as written.
 std::vector<std::u16string> EntityLines(const std::vector<std::u16string>& lines);
 
+// Text as a UTF-16 file with its byte-order mark.
+inline std::string Utf16(std::u16string_view text, bool bigEndian) {
+  std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (const char16_t c : text) {
+    const char hi = static_cast<char>(c >> 8), lo = static_cast<char>(c & 0xFF);
+    out += bigEndian ? std::string{hi, lo} : std::string{lo, hi};
+  }
+  return out;
+}
+
 // Makes a directory refuse new, renamed and deleted entries until destroyed:
 // owner permissions for a normal user, the immutable flag for root (whom
 // permissions do not stop). Ready() tells whether it worked (never on

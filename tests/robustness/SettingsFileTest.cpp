@@ -44,15 +44,6 @@ Shown RunAndClose(ProgramDir& dir) {
   return shown;
 }
 
-std::string Utf16(std::u16string_view text, bool bigEndian) {
-  std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
-  for (const char16_t c : text) {
-    const char hi = static_cast<char>(c >> 8), lo = static_cast<char>(c & 0xFF);
-    out += bigEndian ? std::string{hi, lo} : std::string{lo, hi};
-  }
-  return out;
-}
-
 // Bytes of a pseudo-random generator, the same on every run.
 std::string Noise(size_t n, uint32_t seed, bool withNul) {
   std::string out(n, '\0');
