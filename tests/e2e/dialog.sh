@@ -17,7 +17,12 @@ need Xvfb
 need xdotool
 [ "$mode" = wine ] && need wine
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+fail() {
+  echo "FAIL: $*" >&2
+  # Whether the X server was still there says much about a GUI failure.
+  if [ -s "${work:-}/xvfb.log" ]; then echo "-- Xvfb log:" >&2; cat "$work/xvfb.log" >&2; fi
+  exit 1
+}
 
 rm -rf "$work"
 mkdir -p "$work"
@@ -28,7 +33,9 @@ for n in $(seq 140 240); do
   if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=$n; break; fi
 done
 [ -n "$display" ] || fail "no free display"
-Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# -noreset: the server must not reset (and refuse connections for a moment)
+# when the last client leaves, as it does between two programs of a test.
+Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 prog_pid=
 cleanup() {
