@@ -3,6 +3,7 @@
 
 #include "platform/Platform.h"
 #include "util/MyFunc.h"
+#include "util/SinCos.h"
 
 namespace MyFunc {
 
@@ -13,8 +14,9 @@ constexpr long double kDegToRad = 0.017453292519943277778L;
 
 void RotatePoint(double& rx, double& ry, double x, double y, double cx, double cy, double angle) {
   const long double t = static_cast<long double>(angle) * kDegToRad;
-  const long double c = std::cos(t);
-  const long double s = std::sin(t);
+  // Sine and cosine as the Windows build's x87 gives them, on every build.
+  long double s, c;
+  trig::SinCos(t, s, c);
   const long double dx = static_cast<long double>(x) - cx;
   const long double dy = static_cast<long double>(y) - cy;
   rx = static_cast<double>((c * dx + cx) - s * dy);

@@ -6,6 +6,7 @@
 
 #include "platform/Platform.h"
 #include "util/MyFunc.h"
+#include "util/SinCos.h"
 
 using namespace MyFunc;
 
@@ -39,7 +40,9 @@ TEST(RotatePoint, QuarterAndHalfTurnsKeepTheShortPi) {
 
   RotatePoint(rx, ry, 1, 0, 0, 0, 90);
   EXPECT_NEAR(rx, shortfall / 2, 1e-19);
-  EXPECT_GT(rx, 0);
+  // The x87 reduces with its 66-bit pi, which leaves these few bits, not the
+  // exactly reduced 1.61923086...E-15.
+  EXPECT_EQ(rx, 0xe95bp-65);
   EXPECT_EQ(ry, 1);
 
   RotatePoint(rx, ry, 1, 0, 0, 0, -90);
@@ -71,6 +74,51 @@ TEST(RotatePoint, TurnsAboutTheCentre) {
     EXPECT_NEAR(ry, c.ey, 1e-12) << "angle " << c.angle;
   }
 }
+
+TEST(RotatePoint, NonFiniteAngleGivesNotANumber) {
+  for (double angle : {INFINITY, -INFINITY, NAN}) {
+    double rx = 0, ry = 0;
+    RotatePoint(rx, ry, 1, 2, 0, 0, angle);
+    EXPECT_TRUE(std::isnan(rx)) << angle;
+    EXPECT_TRUE(std::isnan(ry)) << angle;
+  }
+}
+
+// Builds for other processors take the portable path; on x86 it is checked
+// against the x87 instructions it stands in for.
+#ifdef K418_HAVE_X87
+bool WithinOneUnit(long double a, long double b) {
+  return a == b || std::nextafter(a, INFINITY) == b || std::nextafter(a, -INFINITY) == b;
+}
+
+TEST(SinCos, PortablePathFollowsTheX87) {
+  constexpr long double kDegToRad = 0.017453292519943277778L;
+  // Exactly the x87's values at the angles of the corner table.
+  for (double angle : {0.0, 90.0, -90.0, 180.0, 270.0, 360.0, 720.0, 3600.0, 1e8, 1e15, 1e25}) {
+    long double s1, c1, s2, c2;
+    MyFunc::trig::SinCosX87(angle * kDegToRad, s1, c1);
+    MyFunc::trig::SinCosPortable(angle * kDegToRad, s2, c2);
+    EXPECT_EQ(s2, s1) << angle;
+    EXPECT_EQ(c2, c1) << angle;
+  }
+  // Elsewhere within one unit of the 64-bit long double: small and huge
+  // angles, multiples of 90 degrees, and beyond 2^63 radians.
+  uint64_t state = 0x9E3779B97F4A7C15u;
+  auto next = [&state] {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    return state >> 11;
+  };
+  for (int i = 0; i < 100000; ++i) {
+    double angle = std::ldexp(static_cast<double>(next()), static_cast<int>(next() % 140) - 80);
+    if (i % 3 == 0) angle = 90.0 * static_cast<double>(next() % 4000000);
+    if (i % 2 == 0) angle = -angle;
+    long double s1, c1, s2, c2;
+    MyFunc::trig::SinCosX87(angle * kDegToRad, s1, c1);
+    MyFunc::trig::SinCosPortable(angle * kDegToRad, s2, c2);
+    ASSERT_TRUE(WithinOneUnit(s1, s2) && WithinOneUnit(c1, c2)) << "angle " << angle;
+  }
+}
+#endif
 
 TEST(PointDistance, EuclideanWithoutOverflow) {
   const struct {
