@@ -1,5 +1,6 @@
 // Number texts: integers and doubles to and from UTF-16 text, independent of
 // the locale. Every number of the exchange file passes through these.
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cfloat>
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "util/MyFunc.h"
@@ -263,6 +265,58 @@ double ParseValidated(std::u16string_view text, bool negative, char* buffer) {
   return value;
 }
 
+// True when the validated number text (no sign) denotes a value above
+// 1.7976931348623157e308: the texts that round to the largest double from
+// above that bound are errors too.
+bool AboveLargestDecimal(std::u16string_view number) {
+  constexpr std::string_view kLargest = "17976931348623157";  // 0.17976931348623157e309
+  size_t end = 0;
+  while (end < number.size() && number[end] != u'e' && number[end] != u'E') ++end;
+  // The value is 0.D x 10^(integerDigits - leadingZeros + exponent), D the
+  // digits without their leading zeros.
+  int64_t integerDigits = 0, leadingZeros = 0;
+  bool point = false, significant = false;
+  for (size_t i = 0; i < end; ++i) {
+    if (number[i] == u'.') {
+      point = true;
+      continue;
+    }
+    if (!point) ++integerDigits;
+    if (!significant && number[i] == u'0') {
+      ++leadingZeros;
+      continue;
+    }
+    significant = true;
+  }
+  if (!significant) return false;
+  int64_t exponent = 0;
+  bool negative = false;
+  for (size_t i = end + 1; i < number.size(); ++i) {
+    if (number[i] == u'-' || number[i] == u'+') {
+      negative = number[i] == u'-';
+      continue;
+    }
+    exponent = std::min<int64_t>(exponent * 10 + (number[i] - u'0'), 1000000000);
+  }
+  const int64_t scale = integerDigits - leadingZeros + (negative ? -exponent : exponent);
+  if (scale != 309) return scale > 309;
+  size_t k = 0;
+  for (size_t i = 0; i < end; ++i) {
+    if (number[i] == u'.') continue;
+    if (leadingZeros > 0) {
+      --leadingZeros;
+      continue;
+    }
+    if (k == kLargest.size()) {
+      if (number[i] != u'0') return true;
+      continue;
+    }
+    const char16_t bound = static_cast<char16_t>(kLargest[k++]);
+    if (number[i] != bound) return number[i] > bound;
+  }
+  return false;
+}
+
 }  // namespace
 
 int32_t TextToInt(std::u16string_view text) {
@@ -378,13 +432,19 @@ double TextToFloat(std::u16string_view text) {
   // from_chars wants ASCII and no "+"; the number text is plain ASCII now.
   const std::u16string_view number = text.substr(start);
   char buffer[128];
-  if (number.size() < sizeof buffer) return ParseValidated(number, negative, buffer);
-  try {
-    std::string large(number.size() + 1, '\0');
-    return ParseValidated(number, negative, large.data());
-  } catch (...) {
-    return 0;
+  double value = 0;
+  if (number.size() < sizeof buffer) {
+    value = ParseValidated(number, negative, buffer);
+  } else {
+    try {
+      std::string large(number.size() + 1, '\0');
+      value = ParseValidated(number, negative, large.data());
+    } catch (...) {
+      return 0;
+    }
   }
+  if (std::fabs(value) == DBL_MAX && AboveLargestDecimal(number)) return 0;
+  return value;
 }
 
 std::u16string FloatToText(double value) {

@@ -186,6 +186,37 @@ TEST(TextToFloat, AcceptsAndRejectsWholeTexts) {
   }
 }
 
+TEST(TextToFloat, NothingAboveTheLargestDecimalIsAccepted) {
+  // The bound is the decimal 1.7976931348623157e308, a little below the
+  // largest double itself; texts above it that would round to that double
+  // are errors like 1e400.
+  const double belowMax = std::nextafter(DBL_MAX, 0.0);
+  const FloatCase cases[] = {
+      {u"1.7976931348623157e308", DBL_MAX},
+      {u"-1.7976931348623157e308", -DBL_MAX},
+      {u"+1.79769313486231570000e308", DBL_MAX},
+      {u"17976931348623157e292", DBL_MAX},
+      {u"0.00017976931348623157e312", DBL_MAX},
+      {u"179769313486231570" + std::u16string(291, u'0'), DBL_MAX},
+      {u"1.7976931348623157" + std::u16string(200, u'0') + u"e308", DBL_MAX},
+      {u"1.7976931348623156e308", belowMax},
+      {u"1.7976931348623158e308", 0},
+      {u"-1.7976931348623158e308", 0},
+      {u"1.79769313486231571e308", 0},
+      {u"1.7976931348623157000000001e308", 0},
+      {u"1.7976931348623157081e308", 0},  // the largest double's own digits
+      {u"1.797693134862315799e308", 0},
+      {u"17976931348623157.1e292", 0},
+      {u"0.0000179769313486231571e313", 0},
+      {u"179769313486231571" + std::u16string(291, u'0'), 0},
+      {u"1.7976931348623157" + std::u16string(200, u'0') + u"1e308", 0},
+      {u"1.8e308", 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TextToFloat(c.text), c.expected) << '"' << A(c.text) << '"';
+  }
+}
+
 #ifdef __GLIBC__
 // Random decimal texts in every accepted shape give what strtod gives (glibc's
 // strtod is correctly rounded); out-of-range values give 0.
