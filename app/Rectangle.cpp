@@ -45,13 +45,26 @@ std::array<PointD, 4> RectangleCorners(double w, double h, int32_t index, double
   return corners;
 }
 
+namespace {
+
+bool AllFinite(const std::array<PointD, 4>& corners) {
+  for (const PointD& p : corners) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool RectangleFits(double w, double h, int32_t index, double axisAngle) {
+  return AllFinite(RectangleCorners(w, h, index, axisAngle));
+}
+
 void SendRectangle(JwwGaibu::TJGdata& jg, double w, double h, int32_t index) {
   const std::array<PointD, 4> c = RectangleCorners(w, h, index, jg.Jikukaku);
-  // Sizes near the largest double can overflow once turned; the host cannot
-  // carry out an infinite coordinate, so such a rectangle is not sent at all.
-  for (const PointD& p : c) {
-    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
-  }
+  // OK refuses such sizes already; the host cannot carry out an infinite
+  // coordinate, so a rectangle that does not fit is never sent.
+  if (!AllFinite(c)) return;
   jg.S_LGrp(jg.CurLGrp);
   jg.S_Lay(jg.CurLay);
   jg.S_Col(jg.CurCol, 0);

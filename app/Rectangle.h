@@ -24,7 +24,12 @@ PointD PlacementOrigin(int32_t index, double w, double h);
 // by `axisAngle` degrees.
 std::array<PointD, 4> RectangleCorners(double w, double h, int32_t index, double axisAngle);
 
-// Sends the host's current attributes and the four sides A-B, B-C, C-D, D-A.
+// True when every turned corner is a finite number: sizes near the largest
+// double can overflow once turned.
+bool RectangleFits(double w, double h, int32_t index, double axisAngle);
+
+// Sends the host's current attributes and the four sides A-B, B-C, C-D, D-A;
+// nothing when the rectangle does not fit.
 void SendRectangle(JwwGaibu::TJGdata& jg, double w, double h, int32_t index);
 
 }  // namespace k418

@@ -75,6 +75,12 @@ void TForm1::Button1Click() {
     window_.ShowMessage(kHeightMessage);
     return;
   }
+  // Sizes whose turned corners overflow are refused like invalid ones; the
+  // larger size is named, the horizontal one when they are equal.
+  if (!RectangleFits(w, h, window_.ItemIndex("RadioGroup1"), JG ? JG->Jikukaku : 0.0)) {
+    window_.ShowMessage(w >= h ? kWidthMessage : kHeightMessage);
+    return;
+  }
   OKflag = true;
   window_.Close();
 }

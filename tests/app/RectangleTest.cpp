@@ -143,6 +143,18 @@ TEST_F(SendRectangleTest, EveryPlacementSendsAttributesFirstThenAClosedOutline) 
   }
 }
 
+TEST_F(SendRectangleTest, RectangleThatOverflowsWhenTurnedIsNotSent) {
+  // OK refuses these sizes; the writer still never sends an infinite side.
+  jg.Jikukaku = 45;
+  jg.S_Init();
+  EXPECT_FALSE(RectangleFits(1.7e308, 1.7e308, 2, jg.Jikukaku));
+  SendRectangle(jg, 1.7e308, 1.7e308, 2);
+  EXPECT_TRUE(Buffer(jg).empty());
+  EXPECT_TRUE(RectangleFits(1e308, 1e308, 2, jg.Jikukaku));
+  SendRectangle(jg, 1e308, 1e308, 2);
+  EXPECT_EQ(Buffer(jg).size(), 8u);
+}
+
 TEST_F(SendRectangleTest, NinetyDegreesWritesTheTinyXInExponentForm) {
   jg.Jikukaku = 90;
   jg.S_Init();
