@@ -249,6 +249,67 @@ TEST_F(RunFlow, ShowPutsFocusInEditOneAndTypingStopsAtEightCharacters) {
   EXPECT_EQ(ProgramDir::Get(dir.DatFile()), kBom + CrLf({"50", "50", "12345678", "", "2"}));
 }
 
+TEST_F(RunFlow, TypingReplacesRememberedSizesAsTabSelectsThem) {
+  struct Case {
+    const char* name;
+    std::string width, height;  // remembered in the settings file
+    void (*type)(MemoryWindow&);
+    std::string typedWidth, typedHeight;
+  };
+  const Case cases[] = {
+      {"7 Tab 9 Enter", "100", "50",
+       [](MemoryWindow& w) {
+         w.Type("Edit1", u"7");
+         w.PressTab();
+         w.Type("Edit2", u"9");
+         w.PressEnter();
+       },
+       "7", "9"},
+      {"texts longer than the typing limit", "1234567890ab", "123456789",
+       [](MemoryWindow& w) {
+         w.Type("Edit1", u"12345678");
+         w.PressTab();
+         w.Type("Edit2", u"9");
+         w.PressEnter();
+       },
+       "12345678", "9"},
+      {"Shift+Tab back into Edit1", "100", "50",
+       [](MemoryWindow& w) {
+         w.PressTab();
+         w.PressTab(true);
+         w.Type("Edit1", u"3");
+         w.Focus("Edit2");
+         w.Type("Edit2", u"4");
+         w.PressEnter();
+       },
+       "3", "4"},
+      {"a click into Edit2 types at its end", "100", "5",
+       [](MemoryWindow& w) {
+         w.Type("Edit1", u"8");
+         w.Type("Edit2", u"0");
+         w.PressEnter();
+       },
+       "8", "50"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramDir d;
+    ProgramDir::Put(d.DatFile(), kBom + CrLf({"120", "80", c.width, c.height, "2"}));
+    auto app = d.Run([&](MemoryWindow& w) {
+      EXPECT_EQ(w.FocusedControl(), "Edit1");
+      EXPECT_EQ(platform::ToUtf8(w.SelectedText("Edit1")), c.width);
+      c.type(w);
+    });
+    EXPECT_TRUE(app->Form().Closed());
+    const std::string& x = c.typedWidth;
+    const std::string& y = c.typedHeight;
+    EXPECT_EQ(ProgramDir::Get(d.TempFile()),
+              CrLf({"lg0", "ly0", "lc1", "lt1", "0 0 " + x + " 0", x + " 0 " + x + " " + y,
+                    x + " " + y + " 0 " + y, "0 " + y + " 0 0"}));
+    EXPECT_EQ(ProgramDir::Get(d.DatFile()), kBom + CrLf({"120", "80", x, y, "2"}));
+  }
+}
+
 TEST_F(RunFlow, ApplicationTitleAndTaskbar) {
   auto app = dir.Run([](MemoryWindow& w) { w.CloseBox(); });
   EXPECT_EQ(app->Title(), u"k418 - 矩形を作図");

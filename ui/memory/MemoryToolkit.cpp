@@ -1,6 +1,7 @@
 // In-memory backend: the dialog's state and behaviour without a display.
 #include "ui/memory/MemoryToolkit.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace ui::memory {
@@ -31,6 +32,22 @@ std::u16string MemoryWindow::Text(std::string_view control) const {
 void MemoryWindow::SetText(std::string_view control, std::u16string_view text) {
   Control(control);
   texts_[std::string(control)] = std::u16string(text);
+  // Like a native edit box: nothing selected, the caret before the text.
+  selections_[std::string(control)] = {};
+}
+
+std::u16string MemoryWindow::SelectedText(std::string_view edit) const {
+  auto s = selections_.find(edit);
+  if (s == selections_.end()) return {};
+  const std::u16string text = Text(edit);
+  const size_t start = std::min(s->second.start, text.size());
+  const size_t end = std::min(s->second.end, text.size());
+  return text.substr(start, end - start);
+}
+
+void MemoryWindow::FocusControl(const ControlLayout& c) {
+  focus_ = c.name;
+  if (c.kind == ControlKind::Edit) selections_[focus_] = {0, Text(c.name).size()};
 }
 
 int32_t MemoryWindow::ItemIndex(std::string_view control) const {
@@ -60,30 +77,50 @@ void MemoryWindow::Open() {
   events_.Show();
   visible_ = true;
   std::vector<std::string_view> tabs = TabSequence(layout_);
-  if (!tabs.empty()) focus_ = tabs.front();
+  if (!tabs.empty()) FocusControl(Control(tabs.front()));
 }
 
 void MemoryWindow::Type(std::string_view edit, std::u16string_view text) {
   if (closed_) return;
   const ControlLayout& c = Control(edit);
   if (c.kind != ControlKind::Edit) return;
+  std::u16string value = Text(edit);
+  Selection& sel = selections_[std::string(edit)];
+  if (focus_ != c.name) sel = {value.size(), value.size()};
   focus_ = c.name;
-  std::u16string& value = texts_[std::string(edit)];
+  sel.start = std::min(sel.start, value.size());
+  sel.end = std::min(std::max(sel.end, sel.start), value.size());
   for (char16_t ch : text) {
-    if (c.maxLength > 0 && value.size() >= static_cast<size_t>(c.maxLength)) break;
-    value.push_back(ch);
+    // A key replaces the selection; the limit counts the text without it.
+    const size_t kept = value.size() - (sel.end - sel.start);
+    if (c.maxLength > 0 && kept >= static_cast<size_t>(c.maxLength)) break;
+    value.replace(sel.start, sel.end - sel.start, 1, ch);
+    sel.start = sel.end = sel.start + 1;
   }
+  texts_[std::string(edit)] = value;
 }
 
 void MemoryWindow::Clear(std::string_view edit) {
   if (closed_) return;
   focus_ = Control(edit).name;
   texts_[std::string(edit)].clear();
+  selections_[std::string(edit)] = {};
 }
 
 void MemoryWindow::Focus(std::string_view control) {
   if (closed_) return;
-  focus_ = Control(control).name;
+  FocusControl(Control(control));
+}
+
+void MemoryWindow::PressTab(bool shift) {
+  if (closed_) return;
+  const std::vector<std::string_view> tabs = TabSequence(layout_);
+  if (tabs.empty()) return;
+  const size_t n = tabs.size();
+  size_t i = 0;
+  while (i < n && tabs[i] != focus_) ++i;
+  if (i == n) i = shift ? 0 : n - 1;  // from nowhere: the first (last) control
+  FocusControl(Control(tabs[shift ? (i + n - 1) % n : (i + 1) % n]));
 }
 
 void MemoryWindow::SelectItem(std::string_view radioGroup, int32_t index) {

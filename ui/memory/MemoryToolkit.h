@@ -29,10 +29,13 @@ class MemoryWindow final : public Window {
   void ShowMessage(std::u16string_view text) override;
 
   // User actions. Each is ignored once the window has closed.
-  void Type(std::string_view edit,
-            std::u16string_view text);  // at the end; the limit refuses the rest
+  // Types into the edit box: over its selected text when it has the focus,
+  // else at the end (as after a click there). The limit refuses the rest.
+  void Type(std::string_view edit, std::u16string_view text);
   void Clear(std::string_view edit);
+  // Gives the control the focus as Tab does: an edit box's text is selected.
   void Focus(std::string_view control);
+  void PressTab(bool shift = false);  // the next (previous) control in the tab order
   void SelectItem(std::string_view radioGroup, int32_t index);  // a click on one item
   void Click(std::string_view button);
   void PressEnter();               // the focused button, else the default button
@@ -45,6 +48,7 @@ class MemoryWindow final : public Window {
   bool Visible() const { return visible_; }
   bool Closed() const { return closed_; }
   std::string_view FocusedControl() const { return focus_; }
+  std::u16string SelectedText(std::string_view edit) const;
   struct Message {
     std::u16string caption;
     std::u16string text;
@@ -53,16 +57,24 @@ class MemoryWindow final : public Window {
   // Beeps and message boxes in the order they happened: "beep" and "message".
   const std::vector<std::string>& Events() const { return events_log_; }
 
-  // Fires the show event and shows the window with the focus on the first tab stop.
+  // Fires the show event and shows the window with the focus on the first
+  // tab stop, its text selected.
   void Open();
 
  private:
+  // Selected units [start, end) of an edit box; the caret stands at `end`.
+  struct Selection {
+    size_t start = 0, end = 0;
+  };
+
   const ControlLayout& Control(std::string_view name) const;
+  void FocusControl(const ControlLayout& c);
 
   const FormLayout& layout_;
   FormEvents& events_;
   const Application& app_;
   std::map<std::string, std::u16string, std::less<>> texts_;
+  std::map<std::string, Selection, std::less<>> selections_;
   std::map<std::string, int32_t, std::less<>> items_;
   std::string focus_;
   int32_t left_ = 0, top_ = 0;
