@@ -12,6 +12,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/Program.h"
 #include "platform/Platform.h"
@@ -59,10 +60,13 @@ class ProgramDir {
   }
 
   // Runs the program as its main does, with `script` playing the user while
-  // the dialog is open. Returns the application for inspection.
-  std::unique_ptr<ui::memory::MemoryApplication> Run(ui::memory::MemoryApplication::Script script) {
+  // the dialog is open on `monitors` (none: wherever the program puts it).
+  // Returns the application for inspection.
+  std::unique_ptr<ui::memory::MemoryApplication> Run(ui::memory::MemoryApplication::Script script,
+                                                     std::vector<ui::Monitor> monitors = {}) {
     auto app = std::make_unique<ui::memory::MemoryApplication>();
     app->SetScript(std::move(script));
+    app->SetMonitors(std::move(monitors));
     EXPECT_EQ(RunProgram(*app, ProgramPath()), 0);
     return app;
   }

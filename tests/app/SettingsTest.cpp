@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "ProgramDir.h"
 
@@ -123,6 +124,42 @@ TEST(Settings, WrittenBackAsReadAfterClamping) {
     ProgramDir dir;
     RunWithSettings(dir, &c.file);
     EXPECT_EQ(ProgramDir::Get(dir.DatFile()), c.saved);
+  }
+}
+
+TEST(Settings, PositionOffEveryScreenOpensOnTheScreenAndIsSavedThere) {
+  // One 1024 x 768 screen, a task bar of 30 pixels; the in-memory window has
+  // no frame, so its outer size is the client area's, 249 x 182.
+  const std::vector<ui::Monitor> screen = {{{0, 0, 1024, 768}, {0, 0, 1024, 738}, true}};
+  struct Case {
+    std::string left, top;
+    int32_t shownLeft, shownTop;
+  };
+  const Case cases[] = {
+      {"120", "80", 120, 80},
+      {"-100", "700", -100, 700},  // partly visible: kept
+      {"5000", "5000", 1024 - 249, 738 - 182},
+      {"-3000", "-3000", 0, 0},
+      {"2147483647", "2147483647", 1024 - 249, 738 - 182},
+      {"-2147483648", "-2147483648", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.left + " " + c.top);
+    ProgramDir dir;
+    ProgramDir::Put(dir.DatFile(), kBom + CrLf({c.left, c.top, "1", "2", "4"}));
+    int32_t left = 0, top = 0;
+    dir.Run(
+        [&](MemoryWindow& w) {
+          left = w.Left();
+          top = w.Top();
+          w.PressEscape();
+        },
+        screen);
+    EXPECT_EQ(left, c.shownLeft);
+    EXPECT_EQ(top, c.shownTop);
+    EXPECT_EQ(
+        ProgramDir::Get(dir.DatFile()),
+        kBom + CrLf({std::to_string(c.shownLeft), std::to_string(c.shownTop), "1", "2", "4"}));
   }
 }
 

@@ -73,8 +73,13 @@ void MemoryWindow::ShowMessage(std::u16string_view text) {
   messages_.push_back({app_.Title(), std::u16string(text)});
 }
 
-void MemoryWindow::Open() {
+void MemoryWindow::Open(std::span<const Monitor> monitors) {
   events_.Show();
+  // No frame: the outer size is the client area's.
+  const WindowPosition p =
+      PlaceWindow(left_, top_, layout_.clientWidth, layout_.clientHeight, monitors);
+  left_ = p.left;
+  top_ = p.top;
   visible_ = true;
   std::vector<std::string_view> tabs = TabSequence(layout_);
   if (!tabs.empty()) FocusControl(Control(tabs.front()));
@@ -191,7 +196,7 @@ Window& MemoryApplication::CreateForm(const FormLayout& layout, FormEvents& even
 
 void MemoryApplication::Run() {
   if (!window_) return;
-  window_->Open();
+  window_->Open(monitors_);
   if (script_) script_(*window_);
 }
 

@@ -5,9 +5,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "ui/Placement.h"
 #include "ui/Toolkit.h"
 
 namespace ui::memory {
@@ -57,9 +59,10 @@ class MemoryWindow final : public Window {
   // Beeps and message boxes in the order they happened: "beep" and "message".
   const std::vector<std::string>& Events() const { return events_log_; }
 
-  // Fires the show event and shows the window with the focus on the first
+  // Fires the show event and shows the window where PlaceWindow puts it among
+  // `monitors` (none: where the program put it), with the focus on the first
   // tab stop, its text selected.
-  void Open();
+  void Open(std::span<const Monitor> monitors = {});
 
  private:
   // Selected units [start, end) of an edit box; the caret stands at `end`.
@@ -92,6 +95,8 @@ class MemoryApplication final : public Application {
 
   void SetMainFormOnTaskBar(bool on) override { on_taskbar_ = on; }
   void SetTitle(std::u16string_view title) override { title_ = title; }
+  // The screens the window opens on; none by default.
+  void SetMonitors(std::vector<Monitor> monitors) { monitors_ = std::move(monitors); }
   std::u16string Title() const override { return title_; }
   Window& CreateForm(const FormLayout& layout, FormEvents& events) override;
   // Fires Show, shows the window, runs the script and returns. The message
@@ -104,6 +109,7 @@ class MemoryApplication final : public Application {
  private:
   std::unique_ptr<MemoryWindow> window_;
   Script script_;
+  std::vector<Monitor> monitors_;
   std::u16string title_;
   bool on_taskbar_ = false;
 };
