@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/Placement.h"
 #include "ui/Toolkit.h"
 
 namespace ui {
@@ -23,6 +24,36 @@ constexpr int kFirstControlId = 100;
 
 std::wstring Wide(std::u16string_view text) {
   return std::wstring(text.begin(), text.end());
+}
+
+ScreenRect FromRect(const RECT& r) {
+  return {r.left, r.top, r.right, r.bottom};
+}
+
+BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
+  MONITORINFO info{};
+  info.cbSize = sizeof(info);
+  if (GetMonitorInfoW(monitor, &info)) {
+    reinterpret_cast<std::vector<Monitor>*>(data)->push_back(
+        {FromRect(info.rcMonitor), FromRect(info.rcWork),
+         (info.dwFlags & MONITORINFOF_PRIMARY) != 0});
+  }
+  return TRUE;
+}
+
+std::vector<Monitor> Monitors() {
+  std::vector<Monitor> monitors;
+  EnumDisplayMonitors(nullptr, nullptr, &AddMonitor, reinterpret_cast<LPARAM>(&monitors));
+  return monitors;
+}
+
+// Focus to a control as the dialog manager's Tab does: an edit box's whole
+// text is selected.
+void FocusAsTab(HWND control) {
+  SetFocus(control);
+  if (SendMessageW(control, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) {
+    SendMessageW(control, EM_SETSEL, 0, -1);
+  }
 }
 
 std::u16string WindowText(HWND hwnd) {
@@ -44,10 +75,12 @@ class Win32Window final : public Window {
   void SetText(std::string_view control, std::u16string_view text) override;
   int32_t ItemIndex(std::string_view control) const override;
   void SetItemIndex(std::string_view control, int32_t index) override;
-  int32_t Left() const override { return OuterRect().left; }
-  int32_t Top() const override { return OuterRect().top; }
-  void SetLeft(int32_t left) override { MoveTo(left, Top()); }
-  void SetTop(int32_t top) override { MoveTo(Left(), top); }
+  int32_t Left() const override;
+  int32_t Top() const override;
+  // Before the window is shown the position is only noted: RunLoop places
+  // the window by it, keeping it on a screen.
+  void SetLeft(int32_t left) override;
+  void SetTop(int32_t top) override;
   void Close() override;
   void ShowMessage(std::u16string_view text) override;
 
@@ -85,6 +118,10 @@ class Win32Window final : public Window {
   };
   std::vector<Frame> frames_;
   HWND saved_focus_ = nullptr;
+  int outer_width_ = 0, outer_height_ = 0;
+  bool shown_ = false;
+  bool position_set_ = false;
+  int32_t set_left_ = 0, set_top_ = 0;  // the position set before showing
   bool closed_ = false;
 };
 
@@ -138,6 +175,8 @@ Win32Window::Win32Window(const FormLayout& layout, FormEvents& events, Win32Appl
   const DWORD exStyle = WS_EX_APPWINDOW | WS_EX_CONTROLPARENT;
   RECT rc{0, 0, layout.clientWidth, layout.clientHeight};
   AdjustWindowRectEx(&rc, style, FALSE, exStyle);
+  outer_width_ = rc.right - rc.left;
+  outer_height_ = rc.bottom - rc.top;
   const std::wstring caption = Wide(layout.caption);
   hwnd_ =
       CreateWindowExW(exStyle, kWindowClass, caption.c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT,
@@ -316,6 +355,28 @@ RECT Win32Window::OuterRect() const {
   return rc;
 }
 
+int32_t Win32Window::Left() const {
+  return shown_ || !position_set_ ? OuterRect().left : set_left_;
+}
+
+int32_t Win32Window::Top() const {
+  return shown_ || !position_set_ ? OuterRect().top : set_top_;
+}
+
+void Win32Window::SetLeft(int32_t left) {
+  if (shown_) return MoveTo(left, Top());
+  if (!position_set_) set_top_ = Top();
+  set_left_ = left;
+  position_set_ = true;
+}
+
+void Win32Window::SetTop(int32_t top) {
+  if (shown_) return MoveTo(Left(), top);
+  if (!position_set_) set_left_ = Left();
+  set_top_ = top;
+  position_set_ = true;
+}
+
 void Win32Window::MoveTo(int32_t left, int32_t top) {
   if (hwnd_ == nullptr) return;
   SetWindowPos(hwnd_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -338,12 +399,18 @@ void Win32Window::ShowMessage(std::u16string_view text) {
 void Win32Window::RunLoop() {
   if (hwnd_ == nullptr) return;
   events_.Show();
+  if (position_set_) {
+    const WindowPosition p =
+        PlaceWindow(set_left_, set_top_, outer_width_, outer_height_, Monitors());
+    MoveTo(p.left, p.top);
+  }
+  shown_ = true;
   ShowWindow(hwnd_, SW_SHOWNORMAL);
   UpdateWindow(hwnd_);
   const std::vector<std::string_view> tabs = TabSequence(layout_);
   if (!tabs.empty()) {
     auto it = controls_.find(tabs.front());
-    if (it != controls_.end() && it->second != nullptr) SetFocus(it->second);
+    if (it != controls_.end() && it->second != nullptr) FocusAsTab(it->second);
   }
   MSG msg;
   while (!closed_ && GetMessageW(&msg, nullptr, 0, 0) > 0) {
