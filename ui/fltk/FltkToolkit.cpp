@@ -13,6 +13,7 @@
 #include <FL/fl_ask.H>
 #include <FL/fl_draw.H>
 #include <FL/x.H>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 #include <fontconfig/fontconfig.h>
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "ui/Placement.h"
 #include "ui/Toolkit.h"
 
 // Exported by libfltk 1.3 without a public declaration: takes the X input
@@ -97,6 +99,45 @@ bool X11EscapeDown() {
   return (keys[code / 8] & (1 << (code % 8))) != 0;
 }
 
+// The screens as FLTK knows them (Xinerama or the one X screen); the first
+// is the primary one.
+std::vector<Monitor> Monitors() {
+  std::vector<Monitor> monitors;
+  for (int n = 0; n < Fl::screen_count(); ++n) {
+    int x, y, w, h, wx, wy, ww, wh;
+    Fl::screen_xywh(x, y, w, h, n);
+    Fl::screen_work_area(wx, wy, ww, wh, n);
+    monitors.push_back({{x, y, int64_t{x} + w, int64_t{y} + h},
+                        {wx, wy, int64_t{wx} + ww, int64_t{wy} + wh},
+                        n == 0});
+  }
+  return monitors;
+}
+
+// The window manager's frame around a top-level window: left, right, top,
+// bottom; zeros without a window manager.
+struct FrameExtents {
+  long left = 0, right = 0, top = 0, bottom = 0;
+};
+
+FrameExtents FrameOf(::Window xid) {
+  FrameExtents frame;
+  const Atom atom = XInternAtom(fl_display, "_NET_FRAME_EXTENTS", True);
+  if (atom == None) return frame;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(fl_display, xid, atom, 0, 4, False, XA_CARDINAL, &type, &format, &count,
+                         &after, &data) == Success &&
+      data != nullptr && format == 32 && count == 4) {
+    const long* v = reinterpret_cast<const long*>(data);
+    frame = {v[0], v[1], v[2], v[3]};
+  }
+  if (data != nullptr) XFree(data);
+  return frame;
+}
+
 // A group box: an etched frame starting half a text line down, with its
 // caption on the frame line.
 class FrameGroup : public Fl_Group {
@@ -153,12 +194,12 @@ class FltkWindow final : public Window {
   void SetText(std::string_view control, std::u16string_view text) override;
   int32_t ItemIndex(std::string_view control) const override;
   void SetItemIndex(std::string_view control, int32_t index) override;
-  // FLTK places a window by its client area's origin; without a window
-  // manager that is the outer corner too.
-  int32_t Left() const override { return window_->x(); }
-  int32_t Top() const override { return window_->y(); }
-  void SetLeft(int32_t left) override { window_->position(left, window_->y()); }
-  void SetTop(int32_t top) override { window_->position(window_->x(), top); }
+  // The outer corner: the client area's origin less the window manager's
+  // frame. Before the window is shown, the position set so far.
+  int32_t Left() const override { return OuterCorner().left; }
+  int32_t Top() const override { return OuterCorner().top; }
+  void SetLeft(int32_t left) override { MoveTo({left, OuterCorner().top}); }
+  void SetTop(int32_t top) override { MoveTo({OuterCorner().left, top}); }
   void Close() override;
   void ShowMessage(std::u16string_view text) override;
 
@@ -175,6 +216,8 @@ class FltkWindow final : public Window {
     std::vector<Fl_Round_Button*> items;
   };
 
+  WindowPosition OuterCorner() const;
+  void MoveTo(WindowPosition outer);
   void Build(std::string_view parent);
   Fl_Widget* Create(const ControlLayout& c);
   std::string_view FocusedControl() const;
@@ -197,6 +240,7 @@ class FltkWindow final : public Window {
   std::vector<std::string_view> tab_sequence_;
   std::unique_ptr<Fl_RGB_Image> icon_;
   Fl_Color background_;
+  WindowPosition position_{0, 0};  // outer corner, until the window is shown
   bool closed_ = false;
 };
 
@@ -204,8 +248,9 @@ FltkWindow* FltkWindow::active = nullptr;
 
 class FltkApplication final : public Application {
  public:
-  FltkApplication() {
-    fl_open_display();
+  // Takes the one connection to the X server the program opens.
+  explicit FltkApplication(Display* display) {
+    fl_open_display(display);
     platform::SetEscapeKeyProbe(&X11EscapeDown);
   }
   ~FltkApplication() override {
@@ -440,9 +485,41 @@ void FltkWindow::ShowMessage(std::u16string_view text) {
   fl_message("%s", Utf8(text).c_str());
 }
 
+WindowPosition FltkWindow::OuterCorner() const {
+  if (!window_->shown()) return position_;
+  // Asked of the server: FLTK learns of moves only from later events.
+  int x = 0, y = 0;
+  ::Window child = 0;
+  const ::Window xid = fl_xid(window_.get());
+  XTranslateCoordinates(fl_display, xid, RootWindow(fl_display, fl_screen), 0, 0, &x, &y, &child);
+  const FrameExtents frame = FrameOf(xid);
+  return {static_cast<int32_t>(x - frame.left), static_cast<int32_t>(y - frame.top)};
+}
+
+void FltkWindow::MoveTo(WindowPosition outer) {
+  if (!window_->shown()) {
+    position_ = outer;
+    return;
+  }
+  // The window is mapped: X moves it where asked. FLTK's own position()
+  // would not move a window it believes to be there already.
+  const ::Window xid = fl_xid(window_.get());
+  const FrameExtents frame = FrameOf(xid);
+  XMoveWindow(fl_display, xid, static_cast<int>(outer.left + frame.left),
+              static_cast<int>(outer.top + frame.top));
+  XFlush(fl_display);
+}
+
 void FltkWindow::Show() {
   events_.Show();
+  // Placed among the screens before mapping; FLTK then pulls any window into
+  // its screen with 20 pixels for a title bar, so the position is set once
+  // more after mapping, exactly.
+  const WindowPosition placed =
+      PlaceWindow(position_.left, position_.top, window_->w(), window_->h(), Monitors());
+  window_->position(placed.left, placed.top);
   window_->show();
+  MoveTo(placed);
   if (!tab_sequence_.empty()) FocusControl(tab_sequence_.front());
 }
 
@@ -567,10 +644,11 @@ void FltkWindow::OnWindow(Fl_Widget*, void* data) {
 
 std::unique_ptr<Application> CreateNativeApplication() {
   // Without a display there is no dialog to show; FLTK would end the process.
+  // The connection opened here is the one FLTK uses: a second one could fail
+  // when the server resets after the first closes.
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) return nullptr;
-  XCloseDisplay(display);
-  return std::make_unique<FltkApplication>();
+  return std::make_unique<FltkApplication>(display);
 }
 
 }  // namespace ui
