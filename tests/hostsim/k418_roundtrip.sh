@@ -21,26 +21,16 @@ command -v Xvfb >/dev/null || skip "Xvfb not installed"
 command -v xdotool >/dev/null || skip "xdotool not installed"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/hostsim-roundtrip.XXXXXX")
-display=
-for n in $(seq 241 340); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=$n; break; fi
-done
-[ -n "$display" ] || fail "no free display"
-# -noreset: the server must not reset (and refuse connections for a moment)
-# when the last client leaves, as it does between two programs of a test.
-Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
+# shellcheck source=../../scripts/xvfb.sh
+source "$(cd "$(dirname "$0")/../.." && pwd)/scripts/xvfb.sh"
 run_pid=
 cleanup() {
   if [ -n "$run_pid" ] && kill -0 "$run_pid" 2>/dev/null; then kill "$run_pid" 2>/dev/null || true; fi
-  kill "$xvfb_pid" 2>/dev/null || true
-  wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
-export DISPLAY=":$display"
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
-[ -e "/tmp/.X11-unix/X$display" ] || fail "Xvfb did not start"
+xvfb_start "$work/xvfb.log" || fail "Xvfb did not start"
 # The toolkit keeps memory to the end of the process.
 export ASAN_OPTIONS=detect_leaks=0
 
@@ -53,12 +43,12 @@ start() {  # name
 # The dialog's window, once it is there. The search pattern stays ASCII.
 dialog() {
   local w
-  for _ in $(seq 900); do
-    for w in $(xdotool search --name '^k418 - ' 2>/dev/null || true); do
+  for _ in $(seq 1800); do
+    for w in $(xdotool search --onlyvisible --name '^k418 - ' 2>/dev/null || true); do
       if [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$title" ]; then echo "$w"; return 0; fi
     done
     kill -0 "$run_pid" 2>/dev/null || break
-    sleep 0.1
+    sleep 0.05
   done
   kill -0 "$run_pid" 2>/dev/null || echo "hostsim has ended" >&2
   cat "$work"/*.out "$work"/*.err >&2 2>/dev/null || true
@@ -66,14 +56,12 @@ dialog() {
 }
 
 focus() {  # window
-  xdotool windowactivate "$1" 2>/dev/null || true
   xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
-  sleep 0.5
 }
 
 finish() {  # expected exit status of hostsim
   local rc=0
-  for _ in $(seq 300); do kill -0 "$run_pid" 2>/dev/null || break; sleep 0.1; done
+  for _ in $(seq 600); do kill -0 "$run_pid" 2>/dev/null || break; sleep 0.05; done
   kill -0 "$run_pid" 2>/dev/null && fail "hostsim still running"
   wait "$run_pid" || rc=$?
   run_pid=
