@@ -109,7 +109,8 @@ TEST(SinCos, PortablePathFollowsTheX87) {
     return state >> 11;
   };
   for (int i = 0; i < 100000; ++i) {
-    double angle = std::ldexp(static_cast<double>(next()), static_cast<int>(next() % 140) - 80);
+    const double mantissa = static_cast<double>(next());
+    double angle = std::ldexp(mantissa, static_cast<int>(next() % 140) - 80);
     if (i % 3 == 0) angle = 90.0 * static_cast<double>(next() % 4000000);
     if (i % 2 == 0) angle = -angle;
     long double s1, c1, s2, c2;
