@@ -310,7 +310,7 @@ void TJGdata::ResendEntry(const TJwwEntNo& e, int32_t a1, int32_t a2, int32_t a3
 }
 
 void TJGdata::S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
-                       int32_t a7, int32_t a8) {
+                       int32_t a7, int32_t a8) try {
   if (Zusun) SendMem(u"bz");
   const int32_t n = IndexLength(EntN, EntNo.size());
   for (int32_t i = 0; i < n; ++i) {
@@ -322,6 +322,8 @@ void TJGdata::S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a
   }
   S_LGrp(CurLGrp);
   S_Lay(CurLay);
+} catch (...) {
+  incomplete_ = true;
 }
 
 // Two passes: everything but curve lines in index order, then one block per
@@ -330,7 +332,7 @@ void TJGdata::S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a
 // index. Escape is polled at every hundredth index position and once per curve
 // number from 1 to the largest, gaps included.
 void TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
-                        int32_t a7, int32_t a8) {
+                        int32_t a7, int32_t a8) try {
   if (Zusun) SendMem(u"bz");
   bool stop = false;
   int32_t largest = 0;
@@ -381,7 +383,8 @@ void TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t 
   if (stop) StopJwwGaibu();
   S_LGrp(CurLGrp);
   S_Lay(CurLay);
+} catch (...) {
+  incomplete_ = true;
 }
-
 
 }  // namespace JwwGaibu
