@@ -162,14 +162,18 @@ TEST(Settings, ReadOnlyFileThatCannotBeDeletedStays) {
 }
 
 #ifdef __linux__
-TEST(Settings, FailedWriteDeletesTheFile) {
-  // A full disk: the settings file is a link to /dev/full, which takes no bytes.
+TEST(Settings, FailedWriteLeavesWhatStoodThere) {
+  // The settings file is a link to /dev/full, which takes no bytes: the save
+  // fails and the link stays as it was.
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   ProgramDir dir;
   std::filesystem::create_symlink("/dev/full", dir.DatFile());
   RunWithSettings(dir, nullptr);
-  EXPECT_FALSE(std::filesystem::is_symlink(dir.DatFile()));
-  EXPECT_FALSE(std::filesystem::exists(dir.DatFile()));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.DatFile()));
+  EXPECT_EQ(std::filesystem::read_symlink(dir.DatFile()), "/dev/full");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Dir()),
+                          std::filesystem::directory_iterator()),
+            1);
 }
 #endif
 

@@ -162,11 +162,10 @@ TEST(DamagedSettings, NoiseIsShownThenSavedAndRestoredConsistently) {
   }
 }
 
-// A settings file marked read-only is not replaced. Windows refuses to delete
-// it, so it stays as it was; on POSIX the directory lets the file go, so it is
-// deleted and the next run starts from the defaults. Either way the rectangle
-// is written, no temporary is left, and the next run agrees with what is left.
-TEST(ReadOnlySettings, RunEndsNormallyAndLeavesOldFileOrNone) {
+// A settings file marked read-only is not replaced, and a save that fails
+// leaves the old file as it was, on every platform. The rectangle is written,
+// no temporary is left, and the next run shows the old settings again.
+TEST(ReadOnlySettings, RunEndsNormallyAndLeavesTheOldFile) {
   ProgramDir dir;
   const std::string old = kBom + CrLf({"120", "80", "30", "20", "4"});
   ProgramDir::Put(dir.DatFile(), old);
@@ -183,16 +182,10 @@ TEST(ReadOnlySettings, RunEndsNormallyAndLeavesOldFileOrNone) {
   EXPECT_EQ(ProgramDir::Get(dir.TempFile()),
             CrLf({"lg0", "ly0", "lc1", "lt1", "-15 -10 15 -10", "15 -10 15 10", "15 10 -15 10",
                   "-15 10 -15 -10"}));
-#ifdef _WIN32
   EXPECT_EQ(Listing(dir.Dir()), (std::set<std::string>{"JWC_TEMP.TXT", "k418.dat"}));
   EXPECT_EQ(ProgramDir::Get(dir.DatFile()), old);
-  const Shown next = Shown{120, 80, u"30", u"20", 4};
-#else
-  EXPECT_EQ(Listing(dir.Dir()), (std::set<std::string>{"JWC_TEMP.TXT"}));
-  const Shown next = kDefaults;
-#endif
   ProgramDir::Put(dir.TempFile(), "");
-  EXPECT_EQ(RunAndClose(dir), next);
+  EXPECT_EQ(RunAndClose(dir), (Shown{120, 80, u"30", u"20", 4}));
 }
 
 }  // namespace
