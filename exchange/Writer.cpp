@@ -123,7 +123,12 @@ bool TJGdata::SaveTempFile(const std::u16string& fn) {
   }
   // The host must not carry out a stale file either; a file that another
   // writer has put there meanwhile stays.
-  if (!written) file.DeleteOldFile();
+  if (!written && !file.DeleteOldFile()) {
+    try {
+      if (MyFunc::FileExistsSafe(fn)) MyFunc::DeleteFileSafe(fn);
+    } catch (...) {
+    }
+  }
   return written;
 }
 

@@ -73,7 +73,8 @@ class FileWriter {
   // writer began, unless another writer has put its own file there since:
   // for a file whose old content must not stay when it cannot be rewritten.
   // A file being written in place is emptied when it cannot be deleted.
-  void DeleteOldFile();
+  // False when the writer never learnt what stood there (it could not start).
+  bool DeleteOldFile();
 
  private:
   // What stands under a name: the file's volume, number, size and time of

@@ -268,40 +268,43 @@ bool FileWriter::Commit() try {
   return false;
 }
 
-void FileWriter::DeleteOldFile() try {
+bool FileWriter::DeleteOldFile() try {
   std::string target;
-  if (!NativePath(path_, target)) return Discard();
+  if (!NativePath(path_, target)) {
+    Discard();
+    return false;
+  }
   if (inPlace_ && handle_ >= 0) {
     // The folder takes no change; if the file cannot go, it is emptied.
     if (unlink(target.c_str()) != 0 && ftruncate(static_cast<int>(handle_), 0) != 0) {
     }
-    return Discard();
+    Discard();
+    return true;
   }
   Discard();
-  if (old_.state == Identity::State::kMissing || !FileExists(path_)) return;
-  if (old_.state == Identity::State::kUnknown) {
-    unlink(target.c_str());
-    return;
-  }
+  if (old_.state == Identity::State::kUnknown) return false;
+  if (old_.state == Identity::State::kMissing || !FileExists(path_)) return true;
   // Whatever stands there is moved onto a name of this writer's own in one
   // step, so that a file another writer renames there meanwhile is not hit.
   // It is deleted if it is the old file; another writer's file goes back,
   // unless a newer one has taken the name since.
   std::u16string aside;
   const int fd = CreateUnique(FolderOf(path_), aside, 0600);
-  if (fd < 0) return;
+  if (fd < 0) return true;
   close(fd);
   std::string native;
-  if (!NativePath(aside, native)) return;
+  if (!NativePath(aside, native)) return true;
   if (rename(target.c_str(), native.c_str()) != 0) {
     unlink(native.c_str());
-    return;
+    return true;
   }
   if (IdentityOf(aside) != old_ && link(native.c_str(), target.c_str()) != 0 && errno != EEXIST) {
     rename(native.c_str(), target.c_str());  // no hard links here: put it back
   }
   unlink(native.c_str());
+  return true;
 } catch (const std::bad_alloc&) {
+  return false;
 }
 
 bool WriteFile(const std::u16string& path, std::string_view bytes) {

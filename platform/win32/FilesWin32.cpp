@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <new>
+#include <string>
 
 #include "platform/Platform.h"
 #include "platform/common/Internal.h"
@@ -120,15 +121,70 @@ HANDLE CreateUnique(const std::u16string& folder, std::u16string& name) {
   return INVALID_HANDLE_VALUE;
 }
 
+// Writers of one file, in this process or another, replace it in turn: a
+// ReplaceFileW fails while another one is under way (and wine's leaves a
+// file of its own behind).
+class Turn {
+ public:
+  explicit Turn(const wchar_t* target) {
+    std::wstring full(MAX_PATH, L'\0');
+    DWORD n = GetFullPathNameW(target, static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (n >= full.size()) {
+      full.resize(n);
+      n = GetFullPathNameW(target, n, full.data(), nullptr);
+    }
+    full.resize(n < full.size() ? n : 0);
+    if (full.empty()) return;
+    CharUpperBuffW(full.data(), static_cast<DWORD>(full.size()));
+    uint64_t hash = 14695981039346656037ull;  // FNV-1a
+    for (const wchar_t c : full) hash = (hash ^ static_cast<uint16_t>(c)) * 1099511628211ull;
+    std::wstring name = L"Local\\k418-";
+    for (int shift = 60; shift >= 0; shift -= 4) name += L"0123456789abcdef"[(hash >> shift) & 15];
+    mutex_ = CreateMutexW(nullptr, FALSE, name.c_str());
+    if (mutex_ == nullptr) return;
+    const DWORD wait = WaitForSingleObject(mutex_, 10000);  // a hung writer is not waited for
+    owned_ = wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED;
+  }
+  ~Turn() {
+    if (owned_) ReleaseMutex(mutex_);
+    if (mutex_ != nullptr) CloseHandle(mutex_);
+  }
+  Turn(const Turn&) = delete;
+  Turn& operator=(const Turn&) = delete;
+
+ private:
+  HANDLE mutex_ = nullptr;
+  bool owned_ = false;
+};
+
+// Whether the target may be moved now: nobody holds it open without letting
+// it be deleted (ReplaceFileW fails then, and wine's leaves a file behind).
+bool Movable(const wchar_t* target) {
+  const HANDLE h =
+      CreateFileW(target, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                  OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  CloseHandle(h);
+  return true;
+}
+
 // Puts the temporary file in the target's place: ReplaceFileW where the
 // target exists, so that its attributes and security settings stay, else a
-// rename. Another program's brief hold on the target is waited out.
+// rename. The attributes are given to the temporary file first as well, for
+// where ReplaceFileW cannot be used. Another program's brief hold on the
+// target is waited out.
 bool Replace(const wchar_t* temp, const wchar_t* target, bool toDisk) {
+  const Turn turn(target);
+  constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                          FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+  const DWORD attributes = GetFileAttributesW(target);
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & kKept)) {
+    SetFileAttributesW(temp, attributes & kKept);
+  }
   const DWORD move = MOVEFILE_REPLACE_EXISTING | (toDisk ? MOVEFILE_WRITE_THROUGH : 0);
   constexpr DWORD kReplace = REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS;
   for (int attempt = 0; attempt < 50; ++attempt) {
-    if (GetFileAttributesW(target) != INVALID_FILE_ATTRIBUTES &&
-        ReplaceFileW(target, temp, nullptr, kReplace, nullptr, nullptr)) {
+    if (Movable(target) && ReplaceFileW(target, temp, nullptr, kReplace, nullptr, nullptr)) {
       return true;
     }
     // Also where ReplaceFileW failed after removing the target.
@@ -275,38 +331,39 @@ bool FileWriter::Commit() {
   return true;
 }
 
-void FileWriter::DeleteOldFile() try {
+bool FileWriter::DeleteOldFile() try {
+  Identity::State old = old_.state;
   const wchar_t* target = NativePath(path_);
-  if (target == nullptr) return Discard();
+  if (target == nullptr) old = Identity::State::kUnknown;
   if (inPlace_ && handle_ != -1) {
     // The folder takes no change; the file is emptied in case it cannot go.
     Truncate(reinterpret_cast<HANDLE>(handle_));
     Discard();
     ::DeleteFileW(target);
-    return;
+    return true;
   }
   Discard();
-  if (old_.state == Identity::State::kMissing || !FileExists(path_)) return;
-  if (old_.state == Identity::State::kUnknown) {
-    ::DeleteFileW(target);
-    return;
-  }
+  if (old == Identity::State::kUnknown) return false;
+  if (old == Identity::State::kMissing || !FileExists(path_)) return true;
   // Whatever stands there is moved onto a name of this writer's own in one
   // step, so that a file another writer puts there meanwhile is not hit. It
   // is deleted if it is the old file; another writer's file (or one that
   // cannot be deleted) goes back, unless a newer one has taken the name since.
+  const Turn turn(target);
   std::u16string aside;
   const HANDLE h = CreateUnique(FolderOf(path_), aside);
-  if (h == INVALID_HANDLE_VALUE) return;
+  if (h == INVALID_HANDLE_VALUE) return true;
   CloseHandle(h);
   const wchar_t* native = NativePath(aside);
   if (!MoveFileExW(target, native, MOVEFILE_REPLACE_EXISTING)) {
     ::DeleteFileW(native);
-    return;
+    return true;
   }
-  if (IdentityOf(aside) == old_ && ::DeleteFileW(native)) return;
+  if (IdentityOf(aside) == old_ && ::DeleteFileW(native)) return true;
   if (!MoveFileExW(native, target, 0)) ::DeleteFileW(native);
+  return true;
 } catch (const std::bad_alloc&) {
+  return false;
 }
 
 bool WriteFile(const std::u16string& path, std::string_view bytes) {

@@ -110,8 +110,12 @@ TEST(ReadOnlyProgramDir, RunWritesOnlyFilesThatAreThereAndExitsZero) {
     EXPECT_EQ(shownWidth, c.settings ? u"30" : u"");  // read before the lock
     EXPECT_EQ(Listing(dir.Dir()), before);
 #ifdef _WIN32
-    if (c.hostFile) EXPECT_EQ(ProgramDir::Get(dir.TempFile()), kHostFile);
-    if (c.settings) EXPECT_EQ(ProgramDir::Get(dir.DatFile()), kSettings);
+    if (c.hostFile) {
+      EXPECT_EQ(ProgramDir::Get(dir.TempFile()), kHostFile);
+    }
+    if (c.settings) {
+      EXPECT_EQ(ProgramDir::Get(dir.DatFile()), kSettings);
+    }
 #else
     if (c.hostFile) {
       EXPECT_EQ(ProgramDir::Get(dir.TempFile()), ProgramDir::Get(writable.TempFile()));
