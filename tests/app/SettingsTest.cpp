@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ProgramDir.h"
+#include "app/Unit1.h"
 
 #ifndef _WIN32
 #include <unistd.h>
@@ -176,6 +177,35 @@ TEST(Settings, FailedWriteLeavesWhatStoodThere) {
             1);
 }
 #endif
+
+// A program name of 247 characters: its settings file's name fits the file
+// system's limit of 255, and so must the writer's temporary file.
+TEST(Settings, LongProgramNameKeepsItsSettings) {
+  ProgramDir dir;
+  std::u16string program = (dir.Dir() / std::string(247, 'k')).u16string();
+#ifdef _WIN32
+  program += u".exe";
+#endif
+  const std::u16string datFile = ChangeFileExt(program, u".dat");
+  ui::memory::MemoryApplication first;
+  first.SetScript([](MemoryWindow& w) {
+    w.MoveTo(300, 200);
+    w.Type("Edit1", u"12.5");
+    w.Type("Edit2", u"7");
+    w.SelectItem("RadioGroup1", 6);
+    w.CloseBox();
+  });
+  EXPECT_EQ(RunProgram(first, program), 0);
+  EXPECT_EQ(ProgramDir::Get(std::filesystem::path(datFile)),
+            kBom + CrLf({"300", "200", "12.5", "7", "6"}));
+  ui::memory::MemoryApplication second;
+  second.SetScript([](MemoryWindow& w) { w.CloseBox(); });
+  RunProgram(second, program);
+  const MemoryWindow& w = second.Form();
+  EXPECT_EQ(w.Left(), 300);
+  EXPECT_EQ(w.Text("Edit2"), u"7");
+  EXPECT_EQ(w.ItemIndex("RadioGroup1"), 6);
+}
 
 TEST(Settings, DirectoryInThePlaceOfTheFileIsLeftAlone) {
   ProgramDir dir;

@@ -68,6 +68,25 @@ TEST(FileWriter, WhatStandsAtTheTemporaryNameIsNeitherWrittenNorInTheWay) {
   }
 }
 
+// While the writer is open, its temporary file stands beside the target under
+// a name no longer than "JWC_TEMP.TXT", so that it fits wherever the target's
+// full path does (Windows limits whole paths).
+TEST(FileWriter, TemporaryFileIsShortAndBesideTheTarget) {
+  TempDir dir;
+  for (const char16_t* name : {u"JWC_TEMP.TXT", u"k418.dat", u"a"}) {
+    SCOPED_TRACE(platform::ToUtf8(name));
+    platform::FileWriter writer(dir.Path(name));
+    ASSERT_TRUE(writer.Write("x"));
+    ASSERT_EQ(Entries(dir), 1u);
+    const fs::path temp = fs::directory_iterator(dir.Root())->path();
+    EXPECT_LE(temp.filename().u16string().size(), 12u);
+    EXPECT_NE(temp.filename().u16string(), name);
+    ASSERT_TRUE(writer.Commit());
+    EXPECT_EQ(Get(dir.Path(name)), "x");
+    fs::remove(fs::path(dir.Path(name)));
+  }
+}
+
 // The temporary name is short whatever the target's: a name near the file
 // system's limit of 255 characters is written, not refused.
 TEST(FileWriter, LongTargetNameIsWritten) {

@@ -149,6 +149,27 @@ TEST(ReadOnlyProgramDir, NextRunAfterTheDirectoryIsWritableAgainWritesAsUsual) {
   EXPECT_EQ(ProgramDir::Get(dir.DatFile()), kSettings);
 }
 
+#ifndef _WIN32
+// The exchange file in a folder that takes no new file is written in place.
+// A save that must fail cannot delete it there: it is emptied, so that the
+// host finds no stale commands.
+TEST(ReadOnlyProgramDir, ExchangeFileIsWrittenInPlaceOrEmptied) {
+  ProgramDir dir;
+  ProgramDir::Put(dir.TempFile(), kHostFile);
+  ReadOnlyDir lock(dir.Dir());
+  if (!lock.Ready()) GTEST_SKIP() << "neither chmod nor chattr makes a directory read-only here";
+  TJGdata g;
+  g.S_Init();
+  g.S_Line(0, 0, 1, 1);
+  EXPECT_TRUE(g.SaveTempFile(dir.TempFile().u16string()));
+  EXPECT_EQ(ProgramDir::Get(dir.TempFile()), "0 0 1 1\r\n");
+  JwwGaibu::TJGdataPeer::incomplete_(g) = true;  // as after a failed allocation
+  EXPECT_FALSE(g.SaveTempFile(dir.TempFile().u16string()));
+  EXPECT_EQ(ProgramDir::Get(dir.TempFile()), "");
+  EXPECT_EQ(Listing(dir.Dir()), (std::set<std::string>{"JWC_TEMP.TXT"}));
+}
+#endif
+
 #ifdef __linux__
 // Limits the size of files this process writes, as a full disk would; writes
 // beyond it fail with EFBIG instead of raising SIGXFSZ.

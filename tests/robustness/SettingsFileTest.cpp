@@ -162,6 +162,32 @@ TEST(DamagedSettings, NoiseIsShownThenSavedAndRestoredConsistently) {
   }
 }
 
+// A read error part-way through the settings file (injected through the
+// platform layer's test hook, after the first 1 MiB chunk as well as in it):
+// the file counts as unreadable and the dialog shows the defaults, not the
+// lines read before the error.
+TEST(DamagedSettings, ReadErrorPartWayGivesTheDefaults) {
+  const std::string tail(3 << 20, 'x');  // lines past the fifth are ignored
+  const std::u16string wideTail(tail.begin(), tail.end());
+  const std::string files[] = {
+      CrLf({"120", "80", "30", "20", "4"}) + tail,
+      kBom + CrLf({"120", "80", "30", "20", "4"}) + tail,
+      Utf16(u"120\r\n80\r\n30\r\n20\r\n4\r\n" + wideTail, false),
+      Utf16(u"120\r\n80\r\n30\r\n20\r\n4\r\n" + wideTail, true),
+  };
+  for (size_t i = 0; i < std::size(files); ++i) {
+    for (const int64_t offset : {int64_t{10}, (int64_t{1} << 20) + 1, (int64_t{2} << 20) + 3}) {
+      SCOPED_TRACE(std::to_string(i) + " at " + std::to_string(offset));
+      ProgramDir dir;
+      ProgramDir::Put(dir.DatFile(), files[i]);
+      platform::hooks::FailReadsAfter(offset);
+      const Shown shown = RunAndClose(dir);
+      platform::hooks::FailReadsAfter(-1);
+      EXPECT_EQ(shown, kDefaults);
+    }
+  }
+}
+
 // A settings file marked read-only is not replaced, and a save that fails
 // leaves the old file as it was, on every platform. The rectangle is written,
 // no temporary is left, and the next run shows the old settings again.
