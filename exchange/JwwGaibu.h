@@ -452,10 +452,16 @@ auto& GrowAppend(Array& array, int32_t& count) {
 
 template <class Array>
 auto& TJGdata::AppendEntity(int32_t kind, Array& array, int32_t& count) {
-  // Both arrays grow before either count changes: a failure leaves the index
-  // and the entities in step.
+  // Both arrays grow before either count changes: a failure leaves the index,
+  // the entities and their lengths as they were.
+  const size_t indexLength = EntNo.size();
   GrowFor(EntNo, EntN);
-  GrowFor(array, count);
+  try {
+    GrowFor(array, count);
+  } catch (...) {
+    EntNo.resize(indexLength);
+    throw;
+  }
   AddEntNo(kind, count);
   auto& e = GrowAppend(array, count);
   e = {};

@@ -56,8 +56,14 @@ size_t TJGdata::NextMemLine() {
 
 // Stored text never moves, so `s` may even be a line of the buffer.
 void TJGdata::SendMem(std::u16string_view s) try {
+  const size_t length = t_Mem.size();
   const size_t i = NextMemLine();
-  t_Mem.Set(i, s);
+  try {
+    t_Mem.Set(i, s);
+  } catch (...) {
+    t_Mem.resize(length);  // the length follows the count
+    throw;
+  }
   ++t_MemN;
 } catch (...) {
   incomplete_ = true;
@@ -66,8 +72,15 @@ void TJGdata::SendMem(std::u16string_view s) try {
 // The key (ASCII, possibly empty) and the values separated by single
 // blanks, written straight into the buffer.
 void TJGdata::SendValues(std::u16string_view key, std::initializer_list<double> values) try {
+  const size_t length = t_Mem.size();
   const size_t i = NextMemLine();
-  char* const line = t_Mem.Reserve(key.size() + values.size() * (MyFunc::kFloatTextMax + 1));
+  char* line = nullptr;
+  try {
+    line = t_Mem.Reserve(key.size() + values.size() * (MyFunc::kFloatTextMax + 1));
+  } catch (...) {
+    t_Mem.resize(length);  // the length follows the count
+    throw;
+  }
   char* p = line;
   for (const char16_t c : key) *p++ = static_cast<char>(c);
   for (const double v : values) {

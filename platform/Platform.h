@@ -89,7 +89,8 @@ class FileWriter {
   void Open();
   void Discard();
   std::u16string path_;
-  std::u16string temp_;  // empty when writing in place
+  std::u16string temp_;     // empty when writing in place
+  std::string tempNative_;  // POSIX: temp_ as the system takes it, for Discard
   Sync sync_;
   intptr_t handle_ = -1;
   bool ok_ = false;

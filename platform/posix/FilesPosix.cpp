@@ -112,12 +112,13 @@ std::u16string FolderOf(const std::u16string& path) {
 }
 
 // Creates a new file of a unique temporary name in `folder`, exclusively, so
-// that nothing standing there (a file, a link, a folder) is opened. Returns
-// its descriptor, or -1 with errno of the last attempt.
-int CreateUnique(const std::u16string& folder, std::u16string& name, mode_t mode) {
+// that nothing standing there (a file, a link, a folder) is opened; `native`
+// is its path as the system takes it. Returns its descriptor, or -1 with
+// `name` empty after a run of names that were taken, else the folder refused.
+int CreateUnique(const std::u16string& folder, std::u16string& name, std::string& native,
+                 mode_t mode) {
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     name = folder + detail::TempFileName(static_cast<uint64_t>(getpid()));
-    std::string native;
     if (!NativePath(name, native)) break;
     const int fd = open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd >= 0) return fd;
@@ -173,7 +174,7 @@ void FileWriter::Open() {
   struct stat st;
   const bool exists = stat(target.c_str(), &st) == 0;
   if (exists && (!S_ISREG(st.st_mode) || !(st.st_mode & S_IWUSR))) return;
-  int fd = CreateUnique(FolderOf(path_), temp_, 0666);
+  int fd = CreateUnique(FolderOf(path_), temp_, tempNative_, 0666);
   if (fd >= 0) {
     if (exists) fchmod(fd, st.st_mode & 07777);  // the old file's permissions stay
   } else {
@@ -181,6 +182,7 @@ void FileWriter::Open() {
     // the file itself, if there is one.
     const bool collided = temp_.empty();
     temp_.clear();
+    tempNative_.clear();
     if (!exists || collided) return;
     fd = open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) return;
@@ -206,11 +208,9 @@ void FileWriter::Discard() {
     close(fd);
     handle_ = -1;
   }
-  if (!temp_.empty()) {
-    std::string native;
-    if (NativePath(temp_, native)) unlink(native.c_str());
-    temp_.clear();
-  }
+  if (!tempNative_.empty()) unlink(tempNative_.c_str());  // no allocation here
+  temp_.clear();
+  tempNative_.clear();
   ok_ = false;
 }
 
@@ -252,13 +252,14 @@ bool FileWriter::Commit() try {
   }
   const bool synced = !toDisk || fsync(fd) == 0;
   handle_ = -1;
-  std::string temp, target;
-  if (!CloseFd(fd) || !synced || !NativePath(temp_, temp) || !NativePath(path_, target) ||
-      rename(temp.c_str(), target.c_str()) != 0) {
+  std::string target;
+  if (!CloseFd(fd) || !synced || !NativePath(path_, target) ||
+      rename(tempNative_.c_str(), target.c_str()) != 0) {
     Discard();
     return false;
   }
   temp_.clear();
+  tempNative_.clear();
   ok_ = false;
   // The rename itself is on the disk only once the folder is.
   if (toDisk) SyncFolder(path_);
@@ -289,11 +290,10 @@ bool FileWriter::DeleteOldFile() try {
   // It is deleted if it is the old file; another writer's file goes back,
   // unless a newer one has taken the name since.
   std::u16string aside;
-  const int fd = CreateUnique(FolderOf(path_), aside, 0600);
+  std::string native;
+  const int fd = CreateUnique(FolderOf(path_), aside, native, 0600);
   if (fd < 0) return true;
   close(fd);
-  std::string native;
-  if (!NativePath(aside, native)) return true;
   if (rename(target.c_str(), native.c_str()) != 0) {
     unlink(native.c_str());
     return true;

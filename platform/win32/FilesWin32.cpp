@@ -300,7 +300,7 @@ bool FileWriter::Write(std::string_view bytes) {
   return ok_;
 }
 
-bool FileWriter::Commit() {
+bool FileWriter::Commit() try {
   if (!ok_) {
     Discard();
     return false;
@@ -329,6 +329,9 @@ bool FileWriter::Commit() {
   temp_.clear();
   ok_ = false;
   return true;
+} catch (const std::bad_alloc&) {
+  Discard();
+  return false;
 }
 
 bool FileWriter::DeleteOldFile() try {
