@@ -96,7 +96,6 @@ class FileWriter {
   bool ok_ = false;
   bool inPlace_ = false;
   uint64_t written_ = 0;
-  uint32_t mode_ = 0;  // POSIX permission bits of the old file, 0 when none
   Identity old_;
 };
 
