@@ -1,12 +1,16 @@
 // Read, echo (plain and polyline-aware), write, and read the output again.
 //
-// Oracle: what the writer writes reads back as the same lines. A model read
-// from the input is sent back whole (S_EntAll or S_EntAllp, by the first
-// byte) and written: file 1. File 1 is read and sent back the same way: file
-// 2; and file 2 the same: file 3. The entity lines of files 1 and 2 are the
-// same (attribute lines may differ: the host's current layer, restored at the
-// end, is read back as the first one sent), and files 2 and 3 are the same
-// byte for byte.
+// Oracle: what the writer writes reads back as the same entities and lines.
+// A model read from the input is sent back whole (S_EntAll or S_EntAllp, by
+// the first byte) and written: file 1. File 1 is read (model A), sent back
+// the same way and written: file 2, read as model B. A and B hold the same
+// entities in the same order, with every attribute the echo sends, and files
+// 1 and 2 the same entity lines. The echo does not send the line type of
+// points, marks and solids, the width of most solids, the RGB value of a
+// solid whose colour is not 10, nor bit "z4" beside "z5": those are not
+// compared. (Attribute lines may differ: the host's
+// current layer, restored at the end of an echo, is read back as the first one sent, so the
+// attribute lines around the entities settle only after a round trip.)
 //
 // Left out: texts and dimensions, whose free text the writer puts on a line
 // of its own after the command (the host's file has it on the same line, so
@@ -17,6 +21,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "FuzzFile.h"
@@ -73,20 +78,85 @@ std::vector<std::u16string> EntityLines(const std::vector<std::u16string>& lines
   return out;
 }
 
-// Reads `from` and writes what the echo sends back to `to`.
-void ReadEchoWrite(const std::u16string& from, const std::u16string& to, bool polylines) {
-  TJGdata g;
-  g.OpenTempFile(from);
-  Echo(g, polylines);
-  if (!g.SaveTempFile(to)) std::abort();
+// An entity as far as the echo sends it: "z4" goes out only while "z5" is
+// clear.
+template <class T>
+T Sent(T e) {
+  if constexpr (requires { e.att; }) {
+    if (e.att.Attr & 16) e.att.Attr &= ~8;
+  }
+  return e;
+}
+template <class T>
+T SentPoint(T e) {
+  e.att.Ltp = 0;
+  return Sent<T>(e);
+}
+template <class T>
+T SentSolid(T e, bool width) {
+  e = Sent<T>(e);
+  e.att.Ltp = 0;
+  if (!width) e.att.Wid = 0;
+  if (e.att.Col != 10) e.Color = 0;
+  return e;
+}
+JwwGaibu::TJwwEntPnt Sent(JwwGaibu::TJwwEntPnt e) {
+  return SentPoint(e);
+}
+JwwGaibu::TJwwEntMark Sent(JwwGaibu::TJwwEntMark e) {
+  return SentPoint(e);
+}
+JwwGaibu::TJwwEntSld2 Sent(JwwGaibu::TJwwEntSld2 e) {
+  return SentSolid(e, true);
+}
+JwwGaibu::TJwwEntSld3 Sent(JwwGaibu::TJwwEntSld3 e) {
+  return SentSolid(e, false);
+}
+JwwGaibu::TJwwEntSld4 Sent(JwwGaibu::TJwwEntSld4 e) {
+  return SentSolid(e, false);
+}
+JwwGaibu::TJwwEntSldD Sent(JwwGaibu::TJwwEntSldD e) {
+  return SentSolid(e, false);
+}
+
+template <class Array>
+bool SameElements(const Array& a, int32_t an, const Array& b, int32_t bn, bool width = false) {
+  if (an != bn) return false;
+  for (int32_t i = 0; i < an; ++i) {
+    const auto& x = a[static_cast<size_t>(i)];
+    const auto& y = b[static_cast<size_t>(i)];
+    if constexpr (std::is_same_v<std::decay_t<decltype(x)>, JwwGaibu::TJwwEntSldC>) {
+      if (!(SentSolid(x, width) == SentSolid(y, width))) return false;  // "sc" and "se"
+    } else {
+      if (!(Sent(x) == Sent(y))) return false;
+    }
+  }
+  return true;
+}
+
+// The same entities in the same order; texts, dimensions and blocks aside.
+bool SameEntities(const TJGdata& a, const TJGdata& b) {
+  return SameElements(a.EntNo, a.EntN, b.EntNo, b.EntN) &&
+         SameElements(a.EntLine, a.EntLineN, b.EntLine, b.EntLineN) &&
+         SameElements(a.EntCirc, a.EntCircN, b.EntCirc, b.EntCircN) &&
+         SameElements(a.EntArc, a.EntArcN, b.EntArc, b.EntArcN) &&
+         SameElements(a.EntPnt, a.EntPntN, b.EntPnt, b.EntPntN) &&
+         SameElements(a.EntMark, a.EntMarkN, b.EntMark, b.EntMarkN) &&
+         SameElements(a.EntSld2, a.EntSld2N, b.EntSld2, b.EntSld2N) &&
+         SameElements(a.EntSld3, a.EntSld3N, b.EntSld3, b.EntSld3N) &&
+         SameElements(a.EntSld4, a.EntSld4N, b.EntSld4, b.EntSld4N) &&
+         SameElements(a.EntSldC, a.EntSldCN, b.EntSldC, b.EntSldCN) &&
+         SameElements(a.EntSldE, a.EntSldEN, b.EntSldE, b.EntSldEN, true) &&
+         SameElements(a.EntSldO, a.EntSldON, b.EntSldO, b.EntSldON) &&
+         SameElements(a.EntSldG, a.EntSldGN, b.EntSldG, b.EntSldGN);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::u16string in = fuzz::ScratchPath("in.txt");
-  static const std::u16string out[] = {fuzz::ScratchPath("out1.txt"), fuzz::ScratchPath("out2.txt"),
-                                       fuzz::ScratchPath("out3.txt")};
+  static const std::u16string out[] = {fuzz::ScratchPath("out1.txt"),
+                                       fuzz::ScratchPath("out2.txt")};
   const std::string bytes = fuzz::WithMark(data, size);
   if (!fuzz::PutFile(fuzz::ScratchName("in.txt"), bytes)) return 0;
   {
@@ -110,10 +180,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Echo(g, polylines);
     if (!g.SaveTempFile(out[0])) std::abort();
   }
-  ReadEchoWrite(out[0], out[1], polylines);
-  ReadEchoWrite(out[1], out[2], polylines);
-  const std::vector<std::u16string> first = Lines(out[0]), second = Lines(out[1]);
-  if (EntityLines(first) != EntityLines(second)) std::abort();
-  if (second != Lines(out[2])) std::abort();
+  TJGdata a;
+  a.OpenTempFile(out[0]);
+  Echo(a, polylines);
+  if (!a.SaveTempFile(out[1])) std::abort();
+  TJGdata b;
+  b.OpenTempFile(out[1]);
+  if (!SameEntities(a, b)) std::abort();
+  if (EntityLines(Lines(out[0])) != EntityLines(Lines(out[1]))) std::abort();
   return 0;
 }
