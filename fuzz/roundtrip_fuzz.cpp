@@ -8,7 +8,10 @@
 // 1 and 2 the same entity lines. The echo does not send the line type of
 // points, marks and solids, the width of most solids, the RGB value of a
 // solid whose colour is not 10, nor bit "z4" beside "z5": those are not
-// compared. (Attribute lines may differ: the host's
+// compared. A curve whose lines are all refused (zero length) is written as
+// an empty block, which reads back as a curve number with no line: curves
+// are compared by their lines and order, not by their numbers, and empty
+// blocks are not compared. (Attribute lines may differ: the host's
 // current layer, restored at the end of an echo, is read back as the first one sent, so the
 // attribute lines around the entities settle only after a round trip.)
 //
@@ -17,6 +20,7 @@
 // the reader takes it for a command), so they are removed from the first
 // model; blocks, which the echo never sends; and the header (drawing
 // settings, layer names, indicated points), which the echo does not write.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -70,10 +74,16 @@ bool IsAttributeLine(std::u16string_view line) {
   return line.size() == 2 && line[0] == u'z';
 }
 
+// The lines but attribute lines and empty curve blocks.
 std::vector<std::u16string> EntityLines(const std::vector<std::u16string>& lines) {
   std::vector<std::u16string> out;
   for (const std::u16string& line : lines) {
-    if (!IsAttributeLine(line)) out.push_back(line);
+    if (IsAttributeLine(line)) continue;
+    if (line == u"#" && !out.empty() && out.back() == u"pl") {
+      out.pop_back();
+    } else {
+      out.push_back(line);
+    }
   }
   return out;
 }
@@ -134,10 +144,30 @@ bool SameElements(const Array& a, int32_t an, const Array& b, int32_t bn, bool w
   return true;
 }
 
+// The lines with each curve number replaced by its rank among the numbers.
+std::vector<JwwGaibu::TJwwEntLine> RankedCurves(const TJGdata& g) {
+  std::vector<JwwGaibu::TJwwEntLine> lines;
+  std::vector<int32_t> numbers;
+  for (int32_t i = 0; i < g.EntLineN; ++i) {
+    lines.push_back(g.EntLine[static_cast<size_t>(i)]);
+    if (lines.back().CrvNo > 0) numbers.push_back(lines.back().CrvNo);
+  }
+  std::sort(numbers.begin(), numbers.end());
+  numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+  for (JwwGaibu::TJwwEntLine& line : lines) {
+    if (line.CrvNo > 0) {
+      line.CrvNo = static_cast<int32_t>(
+          std::lower_bound(numbers.begin(), numbers.end(), line.CrvNo) - numbers.begin() + 1);
+    }
+  }
+  return lines;
+}
+
 // The same entities in the same order; texts, dimensions and blocks aside.
 bool SameEntities(const TJGdata& a, const TJGdata& b) {
+  const std::vector<JwwGaibu::TJwwEntLine> aLines = RankedCurves(a), bLines = RankedCurves(b);
   return SameElements(a.EntNo, a.EntN, b.EntNo, b.EntN) &&
-         SameElements(a.EntLine, a.EntLineN, b.EntLine, b.EntLineN) &&
+         SameElements(aLines, a.EntLineN, bLines, b.EntLineN) &&
          SameElements(a.EntCirc, a.EntCircN, b.EntCirc, b.EntCircN) &&
          SameElements(a.EntArc, a.EntArcN, b.EntArc, b.EntArcN) &&
          SameElements(a.EntPnt, a.EntPntN, b.EntPnt, b.EntPntN) &&

@@ -128,14 +128,18 @@ int CreateUnique(const std::u16string& folder, std::u16string& name, std::string
   return -1;
 }
 
-// Makes the folder's entries durable, after a rename into it.
-void SyncFolder(const std::u16string& path) {
-  std::u16string folder = FolderOf(path);
-  std::string native = folder.empty() ? std::string(".") : ToUtf8(folder);
-  const int fd = open(native.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
-  close(fd);
+// Makes the folder's entries durable, after a rename into it; the rename is
+// done whether or not this works.
+void SyncFolder(const std::u16string& path) noexcept {
+  try {
+    const std::u16string folder = FolderOf(path);
+    const std::string native = folder.empty() ? std::string(".") : ToUtf8(folder);
+    const int fd = open(native.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+  } catch (const std::bad_alloc&) {
+  }
 }
 
 }  // namespace
