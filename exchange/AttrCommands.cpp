@@ -174,19 +174,32 @@ void TJGdata::S_Mbs(int32_t mbs) try {
   incomplete_ = true;
 }
 
-void TJGdata::S_Font(std::u16string_view fnt) try {
-  if (fnt.empty() || fnt == u"<>") fnt = CurFont;
-  if (!w_FlgFont && fnt == w_Font) return;
+void TJGdata::S_Font(std::u16string_view fnt) try { SendFont(fnt, nullptr); } catch (...) {
+  incomplete_ = true;
+}
+
+void TJGdata::S_Font(const SharedText& fnt) try { SendFont(fnt, &fnt); } catch (...) {
+  incomplete_ = true;
+}
+
+void TJGdata::SendFont(std::u16string_view fnt, const SharedText* shared) {
+  if (fnt.empty() || fnt == u"<>") {
+    fnt = CurFont;
+    shared = nullptr;
+  }
+  if (!w_FlgFont && fnt == w_Font) return;  // by pointer when shared
   std::u16string line;
   line.reserve(3 + fnt.size());
   line.append(u"cn\"$");
   line.append(fnt);
   // `fnt` may view a buffer line; use it before the buffer grows.
-  w_Font = fnt;
+  if (shared != nullptr) {
+    w_Font = *shared;
+  } else {
+    w_Font = fnt;
+  }
   w_FlgFont = false;
   SendMem(std::move(line));
-} catch (...) {
-  incomplete_ = true;
 }
 
 void TJGdata::S_PCol(int32_t col, int32_t mode) try {

@@ -301,6 +301,9 @@ class TJGdata {
   void S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode);
   void S_Mbs(int32_t mbs);
   void S_Font(std::u16string_view fnt);
+  // The same with a font name that records share: the last-sent font shares
+  // it too, so that the next text of that font compares without reading it.
+  void S_Font(const SharedText& fnt);
   void S_PCol(int32_t col, int32_t mode);
   void S_SCol(int32_t col);
   void S_SColRGB(int32_t r, int32_t g, int32_t b);
@@ -378,6 +381,9 @@ class TJGdata {
 
  private:
   friend struct TJGdataPeer;
+
+  // S_Font, with the font that the last-sent font shares when given.
+  void SendFont(std::u16string_view fnt, const SharedText* shared);
 
   // Output buffer: the next line's index by the block rule, and a line of
   // values written in place.

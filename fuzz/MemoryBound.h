@@ -18,7 +18,7 @@ namespace fuzz {
 class MemoryBound {
  public:
   static constexpr size_t kPerInputByte = 64;
-  static constexpr size_t kConstant = size_t{32} << 20;
+  static constexpr size_t kConstant = size_t{4} << 20;
 
   MemoryBound() {
     static const bool installed =

@@ -342,7 +342,7 @@ bool FileWriter::DeleteOldFile() try {
     // The folder takes no change; the file is emptied in case it cannot go.
     Truncate(reinterpret_cast<HANDLE>(handle_));
     Discard();
-    ::DeleteFileW(target);
+    if (target != nullptr) ::DeleteFileW(target);
     return true;
   }
   Discard();

@@ -412,6 +412,22 @@ TEST_F(EntAllTest, EntityThatIsNotWrittenSendsNoAttributeBits) {
   }
 }
 
+// Texts of one font share its name, and so does the font last sent: the
+// echo sends the font line once and keeps no copy of a long name.
+TEST_F(EntAllTest, FontOfManyTextsIsSentOnceAndShared) {
+  TJGdata g;
+  const std::u16string font(100000, u'F');
+  g.A_Font(font);
+  for (int i = 0; i < 100; ++i) g.A_Text(0, i, 0, 1, 0, u"t");
+  g.S_Init();
+  EntAll(g, kKeepAll);
+  const Lines out = Output(g);
+  EXPECT_EQ(std::count_if(out.begin(), out.end(),
+                          [](const std::string& s) { return s.rfind("cn\"$", 0) == 0; }),
+            1);
+  EXPECT_EQ(TJGdataPeer::w_Font(g).data(), g.EntText[0].fo.data());
+}
+
 TEST_F(EntAllTest, RestoresTheHostLayerAndEchoesEveryCall) {
   TJGdata g;
   g.CurLGrp = 10;
