@@ -52,7 +52,7 @@ TForm1::TForm1(ui::Application& app) : TForm1(app, platform::ProgramPath()) {}
 void TForm1::Show() {
   try {
     FormShow();
-  } catch (...) {  // what could not be set up stays undone; OK then writes nothing
+  } catch (...) {  // what could not be set up stays undone (FormClose copes)
   }
 }
 
