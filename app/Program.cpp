@@ -6,10 +6,15 @@
 namespace k418 {
 
 int RunProgram(ui::Application& app, const std::u16string& programPath) {
-  app.SetMainFormOnTaskBar(true);
-  app.SetTitle(kApplicationTitle);
-  TForm1 form1(app, programPath);
-  app.Run();
+  // Memory refused outside the handlers (building the window) ends the run
+  // early, with exit code 0 all the same.
+  try {
+    app.SetMainFormOnTaskBar(true);
+    app.SetTitle(kApplicationTitle);
+    TForm1 form1(app, programPath);
+    app.Run();
+  } catch (...) {
+  }
   return 0;
 }
 

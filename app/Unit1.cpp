@@ -49,18 +49,36 @@ TForm1::TForm1(ui::Application& app, std::u16string programPath)
 
 TForm1::TForm1(ui::Application& app) : TForm1(app, platform::ProgramPath()) {}
 
+void TForm1::Show() {
+  try {
+    FormShow();
+  } catch (...) {  // what could not be set up stays undone (FormClose copes)
+  }
+}
+
 void TForm1::Click(std::string_view button) {
-  if (button == "Button1") Button1Click();
-  if (button == "Button2") Button2Click();
+  try {
+    if (button == "Button1") Button1Click();
+    if (button == "Button2") Button2Click();
+  } catch (...) {
+  }
+}
+
+void TForm1::Close() {
+  try {
+    FormClose();
+  } catch (...) {
+  }
 }
 
 void TForm1::FormShow() {
   AppPath = ExtractFilePath(programPath_);
   DatFile = ChangeFileExt(programPath_, u".dat");
+  tempFile_ = AppPath + std::u16string(kTempFile);
   OpenDatFile();
   OKflag = false;
   JG = std::make_unique<JwwGaibu::TJGdata>();
-  JG->OpenTempFile(AppPath + std::u16string(kTempFile));
+  JG->OpenTempFile(tempFile_);
   JG->S_Init();
 }
 
@@ -91,22 +109,46 @@ void TForm1::Button2Click() {
 }
 
 void TForm1::FormClose() {
-  if (OKflag && JG) {
-    SendRectangle(*JG, MyFunc::TextToFloat(window_.Text("Edit1")),
-                  MyFunc::TextToFloat(window_.Text("Edit2")), window_.ItemIndex("RadioGroup1"));
-    JG->SaveTempFile(AppPath + std::u16string(kTempFile));
+  if (OKflag) {
+    bool saved = false;
+    try {
+      if (JG) {
+        SendRectangle(*JG, MyFunc::TextToFloat(window_.Text("Edit1")),
+                      MyFunc::TextToFloat(window_.Text("Edit2")), window_.ItemIndex("RadioGroup1"));
+        JG->SaveTempFile(tempFile_);  // deletes the file itself when it cannot write it
+        saved = true;
+      }
+    } catch (...) {
+    }
+    // The rectangle could not even be sent: the host must not carry out its
+    // own file either.
+    if (!saved && MyFunc::FileExistsSafe(tempFile_)) MyFunc::DeleteFileSafe(tempFile_);
   }
   JG.reset();
   SaveDatFile();
 }
 
 void TForm1::OpenDatFile() {
-  window_.SetLeft(50);
-  window_.SetTop(50);
-  window_.SetText("Edit1", u"");
-  window_.SetText("Edit2", u"");
-  window_.SetItemIndex("RadioGroup1", 2);
+  auto defaults = [this] {
+    window_.SetLeft(50);
+    window_.SetTop(50);
+    window_.SetText("Edit1", u"");
+    window_.SetText("Edit2", u"");
+    window_.SetItemIndex("RadioGroup1", 2);
+  };
+  try {
+    defaults();
+    ApplyDatFile();
+  } catch (...) {
+    // A file that does not fit in memory is one that cannot be read.
+    try {
+      defaults();
+    } catch (...) {
+    }
+  }
+}
 
+void TForm1::ApplyDatFile() {
   if (!platform::FileExists(DatFile)) return;
   platform::TextEncoding encoding;
   std::vector<std::u16string> lines;
@@ -133,7 +175,7 @@ void TForm1::OpenDatFile() {
   }
 }
 
-void TForm1::SaveDatFile() {
+void TForm1::SaveDatFile() try {
   const std::u16string lines[] = {
       MyFunc::IntToText(window_.Left()),
       MyFunc::IntToText(window_.Top()),
@@ -146,7 +188,10 @@ void TForm1::SaveDatFile() {
     platform::AppendToUtf8(bytes, line);
     bytes += "\r\n";
   }
-  if (!platform::WriteFile(DatFile, bytes)) platform::RemoveFile(DatFile);
+  // The new file replaces the old one only once it is whole: a save that
+  // fails leaves the old settings as they were.
+  platform::WriteFile(DatFile, bytes);
+} catch (...) {
 }
 
 }  // namespace k418

@@ -32,12 +32,17 @@ class TForm1 final : public ui::FormEvents {
   void FormClose();
 
  private:
-  void Show() override { FormShow(); }
+  void ApplyDatFile();  // the stored settings, over the defaults
+
+  // Toolkit events. A failure inside a handler (memory refused) ends that
+  // handler's work, never the program.
+  void Show() override;
   void Click(std::string_view button) override;
-  void Close() override { FormClose(); }
+  void Close() override;
 
   ui::Window& window_;
   std::u16string programPath_;
+  std::u16string tempFile_;  // JWC_TEMP.TXT in the program directory
 
   std::u16string AppPath;  // program directory, with its final separator
   std::u16string DatFile;  // settings file

@@ -9,8 +9,11 @@
 namespace {
 
 int Run() {
-  std::unique_ptr<ui::Application> app = ui::CreateNativeApplication();
-  if (app) k418::RunProgram(*app, platform::ProgramPath());
+  try {
+    std::unique_ptr<ui::Application> app = ui::CreateNativeApplication();
+    if (app) k418::RunProgram(*app, platform::ProgramPath());
+  } catch (...) {  // not even the toolkit could start
+  }
   return 0;
 }
 

@@ -13,7 +13,7 @@ namespace JwwGaibu {
 using refuse::Coincide;
 using refuse::kTol;
 
-void TJGdata::A_Line(double ax1, double ay1, double ax2, double ay2) {
+void TJGdata::A_Line(double ax1, double ay1, double ax2, double ay2) try {
   if (Coincide(ax1, ay1, ax2, ay2)) return;
   TJwwEntLine& e = AppendEntity(kEntLine, EntLine, EntLineN);
   e.CrvNo = 0;
@@ -21,18 +21,22 @@ void TJGdata::A_Line(double ax1, double ay1, double ax2, double ay2) {
   e.y1 = ay1;
   e.x2 = ax2;
   e.y2 = ay2;
+} catch (...) {
+  incomplete_ = true;
 }
 
-void TJGdata::A_Circle(double ax, double ay, double ar) {
+void TJGdata::A_Circle(double ax, double ay, double ar) try {
   if (ar <= kTol) return;
   TJwwEntCircle& e = AppendEntity(kEntCircle, EntCirc, EntCircN);
   e.cx = ax;
   e.cy = ay;
   e.cr = ar;
+} catch (...) {
+  incomplete_ = true;
 }
 
 void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea, double ah,
-                    double aka) {
+                    double aka) try {
   if (ar <= kTol) return;
   TJwwEntArc& e = AppendEntity(kEntArc, EntArc, EntArcN);
   e.cx = ax;
@@ -42,12 +46,15 @@ void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea, dou
   e.ea = aea;
   e.he = refuse::Zero(ah) ? 1.0 : ah;
   e.ka = aka;
+} catch (...) {
+  incomplete_ = true;
 }
 
 void TJGdata::A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2,
-                     std::u16string_view am) {
+                     std::u16string_view am) try {
   if (refuse::ZeroVector(ax2, ay2)) return;
   if (refuse::BlankText(am)) return;
+  std::u16string text(am);  // first, so that a failure adds nothing
   TJwwEntText& e = AppendEntity(kEntText, EntText, EntTextN);
   e.no = (ano < 0 || ano > 9) ? 0 : ano;
   FillTextAttrs(e);
@@ -55,17 +62,21 @@ void TJGdata::A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2
   e.y1 = ay1;
   e.x2 = ax2;
   e.y2 = ay2;
-  e.st.assign(am);
+  e.st = std::move(text);
+} catch (...) {
+  incomplete_ = true;
 }
 
-void TJGdata::A_Ten(double ax, double ay) {
+void TJGdata::A_Ten(double ax, double ay) try {
   TJwwEntPnt& e = AppendEntity(kEntPnt, EntPnt, EntPntN);
   e.att.Col = w_PtCol;
   e.px = ax;
   e.py = ay;
+} catch (...) {
+  incomplete_ = true;
 }
 
-void TJGdata::A_Mark(double ax, double ay, double abai, double aang, int32_t acod) {
+void TJGdata::A_Mark(double ax, double ay, double abai, double aang, int32_t acod) try {
   TJwwEntMark& e = AppendEntity(kEntMark, EntMark, EntMarkN);
   e.att.Col = w_PtCol;
   e.px = ax;
@@ -73,10 +84,12 @@ void TJGdata::A_Mark(double ax, double ay, double abai, double aang, int32_t aco
   e.bai = refuse::Zero(abai) ? 1.0 : abai;
   e.ang = aang;
   e.cod = (acod < -7 || acod > 11) ? -3 : acod;
+} catch (...) {
+  incomplete_ = true;
 }
 
 void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
-                    double tx2, double ty2, std::u16string_view m) {
+                    double tx2, double ty2, std::u16string_view m) try {
   if (Coincide(lx1, ly1, lx2, ly2)) return;
   if (refuse::ZeroVector(tx2, ty2)) return;
   std::u16string text =
@@ -96,9 +109,11 @@ void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
   e.txt.x2 = tx2;
   e.txt.y2 = ty2;
   e.txt.st = std::move(text);
+} catch (...) {
+  incomplete_ = true;
 }
 
-void TJGdata::A_Solid2(double ax1, double ay1, double ax2, double ay2) {
+void TJGdata::A_Solid2(double ax1, double ay1, double ax2, double ay2) try {
   if (Coincide(ax1, ay1, ax2, ay2)) return;
   TJwwEntSld2& e = AppendEntity(kEntSld2, EntSld2, EntSld2N);
   e.Color = w_SlCol;
@@ -106,9 +121,11 @@ void TJGdata::A_Solid2(double ax1, double ay1, double ax2, double ay2) {
   e.y1 = ay1;
   e.x2 = ax2;
   e.y2 = ay2;
+} catch (...) {
+  incomplete_ = true;
 }
 
-void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3) {
+void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3) try {
   if (refuse::Triangle(ax1, ay1, ax2, ay2, ax3, ay3)) {
     return;
   }
@@ -120,10 +137,12 @@ void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax
   e.y2 = ay2;
   e.x3 = ax3;
   e.y3 = ay3;
+} catch (...) {
+  incomplete_ = true;
 }
 
 void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3,
-                       double ax4, double ay4) {
+                       double ax4, double ay4) try {
   switch (refuse::ReduceQuad(ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4)) {
     case refuse::Quad::Keep:
       break;
@@ -146,6 +165,8 @@ void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax
   e.y3 = ay3;
   e.x4 = ax4;
   e.y4 = ay4;
+} catch (...) {
+  incomplete_ = true;
 }
 
 namespace {
@@ -177,35 +198,43 @@ void FillRing(TJwwEntSldD& e, double ax, double ay, double ar, double ah, double
 }  // namespace
 
 void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa,
-                       double ada, int32_t acod) {
+                       double ada, int32_t acod) try {
   if (refuse::RoundSolid(ar, ah, acod, true)) return;
   TJwwEntSldC& e = AppendEntity(kEntSldC, EntSldC, EntSldCN);
   e.Color = w_SlCol;
   FillRound(e, ax, ay, ar, ah, aka, asa, ada, acod);
+} catch (...) {
+  incomplete_ = true;
 }
 
 void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa,
-                       double ada, int32_t acod) {
+                       double ada, int32_t acod) try {
   if (refuse::RoundSolid(ar, ah, acod, false)) return;
   TJwwEntSldC& e = AppendEntity(kEntSldE, EntSldE, EntSldEN);
   e.Color = w_SlCol;
   FillRound(e, ax, ay, ar, ah, aka, asa, ada, acod);
+} catch (...) {
+  incomplete_ = true;
 }
 
 void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa,
-                       double ada, double ari) {
+                       double ada, double ari) try {
   if (refuse::RingSolid(ar, ah, ari)) return;
   TJwwEntSldD& e = AppendEntity(kEntSldO, EntSldO, EntSldON);
   e.Color = w_SlCol;
   FillRing(e, ax, ay, ar, ah, aka, asa, ada, ari);
+} catch (...) {
+  incomplete_ = true;
 }
 
 void TJGdata::A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa,
-                       double ada, double ari) {
+                       double ada, double ari) try {
   if (refuse::RingSolid(ar, ah, ari)) return;
   TJwwEntSldD& e = AppendEntity(kEntSldG, EntSldG, EntSldGN);
   e.Color = w_SlCol;
   FillRing(e, ax, ay, ar, ah, aka, asa, ada, ari);
+} catch (...) {
+  incomplete_ = true;
 }
 
 }  // namespace JwwGaibu

@@ -67,45 +67,53 @@ void TJGdata::S_Init() {
   w_MjsD = 0.0;
   w_MjsC = 1;
   w_Mbs = 0;
-  w_Font.assign(kDefaultFont);
+  w_Font = SharedText::Static(kDefaultFont);
   w_PtCol = 1;
   w_SlCol = 0;
 }
 
-void TJGdata::S_LGrp(int32_t lgrp) {
+void TJGdata::S_LGrp(int32_t lgrp) try {
   if (!w_FlgLGrp && lgrp == w_LGrp) return;
   SendMem(HexLine(u"lg", lgrp));
   w_LGrp = lgrp;
   w_FlgLGrp = false;
   // The host expects the layer again after a new group.
   w_FlgLay = true;
+} catch (...) {
+  incomplete_ = true;
 }
 
-void TJGdata::S_Lay(int32_t lay) {
+void TJGdata::S_Lay(int32_t lay) try {
   if (!w_FlgLay && lay == w_Lay) return;
   SendMem(HexLine(u"ly", lay));
   w_Lay = lay;
   w_FlgLay = false;
+} catch (...) {
+  incomplete_ = true;
 }
 
-void TJGdata::S_Col(int32_t col, int32_t mode) {
+void TJGdata::S_Col(int32_t col, int32_t mode) try {
   if (mode == 1) col = ConvCol(col);
   if (!w_FlgCol && col == w_Col) return;
   SendMem(IntLine(u"lc", col));
   w_Col = col;
   w_FlgCol = false;
   w_FlgSCol = false;
+} catch (...) {
+  incomplete_ = true;
 }
 
-void TJGdata::S_Ltp(int32_t ltp, int32_t mode) {
+void TJGdata::S_Ltp(int32_t ltp, int32_t mode) try {
   if (mode == 1) ltp = ConvLtp(ltp);
   if (!w_FlgLtp && ltp == w_Ltp) return;
   SendMem(IntLine(u"lt", ltp));
   w_Ltp = ltp;
   w_FlgLtp = false;
+} catch (...) {
+  incomplete_ = true;
 }
 
-void TJGdata::S_Wid(int32_t wid) {
+void TJGdata::S_Wid(int32_t wid) try {
   if (!WidF) return;
   if (wid == -1) wid = CurWid;
   if (wid < 0 || wid > 30000) wid = 0;
@@ -113,9 +121,11 @@ void TJGdata::S_Wid(int32_t wid) {
   SendMem(IntLine(u"lw", wid));
   w_Wid = wid;
   w_FlgWid = false;
+} catch (...) {
+  incomplete_ = true;
 }
 
-void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode) {
+void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode) try {
   if (mode == 1) col = ConvCol(col);
   if (mjs < 0 || mjs > 10) {
     mjs = CurMjs;
@@ -150,38 +160,59 @@ void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, i
   }
   w_Mjs = mjs;
   w_FlgMjs = false;
+} catch (...) {
+  incomplete_ = true;
 }
 
-void TJGdata::S_Mbs(int32_t mbs) {
+void TJGdata::S_Mbs(int32_t mbs) try {
   if (mbs < 0 || mbs > 8) mbs = 0;
   if (!w_FlgMbs && mbs == w_Mbs) return;
   SendMem(IntLine(u"cc", mbs));
   w_Mbs = mbs;
   w_FlgMbs = false;
+} catch (...) {
+  incomplete_ = true;
 }
 
-void TJGdata::S_Font(std::u16string_view fnt) {
-  if (fnt.empty() || fnt == u"<>") fnt = CurFont;
-  if (!w_FlgFont && fnt == w_Font) return;
+void TJGdata::S_Font(std::u16string_view fnt) try { SendFont(fnt, nullptr); } catch (...) {
+  incomplete_ = true;
+}
+
+void TJGdata::S_Font(const SharedText& fnt) try { SendFont(fnt, &fnt); } catch (...) {
+  incomplete_ = true;
+}
+
+void TJGdata::SendFont(std::u16string_view fnt, const SharedText* shared) {
+  if (fnt.empty() || fnt == u"<>") {
+    fnt = CurFont;
+    shared = nullptr;
+  }
+  if (!w_FlgFont && fnt == w_Font) return;  // by pointer when shared
   std::u16string line;
   line.reserve(3 + fnt.size());
   line.append(u"cn\"$");
   line.append(fnt);
   // `fnt` may view a buffer line; use it before the buffer grows.
-  w_Font.assign(fnt);
+  if (shared != nullptr) {
+    w_Font = *shared;
+  } else {
+    w_Font = fnt;
+  }
   w_FlgFont = false;
   SendMem(std::move(line));
 }
 
-void TJGdata::S_PCol(int32_t col, int32_t mode) {
+void TJGdata::S_PCol(int32_t col, int32_t mode) try {
   if (mode == 1) col = ConvCol(col);
   if (!w_FlgPCol && col == w_PtCol) return;
   SendMem(IntLine(u"pn", col));
   w_PtCol = col;
   w_FlgPCol = false;
+} catch (...) {
+  incomplete_ = true;
 }
 
-void TJGdata::S_SCol(int32_t col) {
+void TJGdata::S_SCol(int32_t col) try {
   if (col < 0 || col > 16777215) col = 0;
   if (!w_FlgCol && w_Col == 10 && !w_FlgSCol && col == w_SlCol) return;
   SendMem(IntLine(u"lc10 ", col));
@@ -189,30 +220,40 @@ void TJGdata::S_SCol(int32_t col) {
   w_FlgSCol = false;
   w_Col = 10;
   w_FlgCol = false;
+} catch (...) {
+  incomplete_ = true;
 }
 
-void TJGdata::S_SColRGB(int32_t r, int32_t g, int32_t b) {
+void TJGdata::S_SColRGB(int32_t r, int32_t g, int32_t b) try {
   if (r < 0 || r > 255) r = 0;
   if (g < 0 || g > 255) g = 0;
   if (b < 0 || b > 255) b = 0;
   S_SCol(r + 256 * g + 65536 * b);
+} catch (...) {
+  incomplete_ = true;
 }
 
-void TJGdata::S_Attr(bool at1, bool at2, bool at3, bool at4, bool at5) {
+void TJGdata::S_Attr(bool at1, bool at2, bool at3, bool at4, bool at5) try {
   if (at1) SendMem(std::u16string(u"z1"));
   if (at2) SendMem(std::u16string(u"z2"));
   if (at3) SendMem(std::u16string(u"z3"));
   // "z4" only goes out while "z5" is clear.
   if (at4 && !at5) SendMem(std::u16string(u"z4"));
   if (at5) SendMem(std::u16string(u"z5"));
+} catch (...) {
+  incomplete_ = true;
 }
 
-void TJGdata::S_Attr(int32_t att) {
+void TJGdata::S_Attr(int32_t att) try {
   S_Attr((att & 1) != 0, (att & 2) != 0, (att & 4) != 0, (att & 8) != 0, (att & 16) != 0);
+} catch (...) {
+  incomplete_ = true;
 }
 
-void TJGdata::S_Attr(int32_t at1, int32_t at2, int32_t at3, int32_t at4, int32_t at5) {
+void TJGdata::S_Attr(int32_t at1, int32_t at2, int32_t at3, int32_t at4, int32_t at5) try {
   S_Attr(at1 != 0, at2 != 0, at3 != 0, at4 != 0, at5 != 0);
+} catch (...) {
+  incomplete_ = true;
 }
 
 }  // namespace JwwGaibu

@@ -47,12 +47,17 @@ class BlockArray {
   T& operator[](size_t i) { return blocks_[i / kBlock][i % kBlock]; }
   const T& operator[](size_t i) const { return blocks_[i / kBlock][i % kBlock]; }
 
-  // New elements are value-initialised (empty or zero).
+  // New elements are value-initialised (empty or zero). Shrinking keeps the
+  // storage. When the memory for growing is refused, std::bad_alloc leaves
+  // the array as it was.
   void resize(size_t n) {
+    const size_t blocks = (n + kBlock - 1) / kBlock;
+    if (blocks_.size() < blocks) {
+      if (blocks_.capacity() < blocks) blocks_.reserve(std::max(blocks, 2 * blocks_.capacity()));
+      while (blocks_.size() < blocks) blocks_.push_back(NewBlock());
+    }
     const size_t used = std::min(size_, blocks_.size() * kBlock);
     for (size_t i = n; i < used; ++i) (*this)[i] = T();
-    const size_t blocks = (n + kBlock - 1) / kBlock;
-    while (blocks_.size() < blocks) blocks_.push_back(NewBlock());
     size_ = n;
   }
 
@@ -140,6 +145,7 @@ class BlockArray {
       const size_t used = blocks_.size() * kBlockBytes;
       size_t bytes = std::max(used, kBlockBytes);
       if (used >= kSmall) bytes = (std::max(kBlockBytes, 2 * kHuge) + kHuge - 1) / kHuge * kHuge;
+      if (slabs_.size() == slabs_.capacity()) slabs_.reserve(2 * slabs_.size() + 1);
       void* p = detail::AllocateZeroed(bytes);
       if (p == nullptr) throw std::bad_alloc();
       slabs_.push_back(Slab{p, bytes});

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "exchange/JwwGaibu.h"
+#include "exchange/Refusals.h"
 #include "util/MyFunc.h"
 
 namespace JwwGaibu {
@@ -57,6 +58,36 @@ void SortByCurve(std::vector<CurveLine>& lines, int32_t largest) {
   }
 }
 
+// Whether the entity command writes the entity: the host applies "z" lines
+// to the next entity it reads, so they go out only before one that is written.
+bool Written(const TJwwEntLine& e) {
+  return !refuse::Coincide(e.x1, e.y1, e.x2, e.y2);
+}
+bool Written(const TJwwEntCircle& e) {
+  return e.cr > refuse::kTol;
+}
+bool Written(const TJwwEntArc& e) {
+  return e.cr > refuse::kTol && !refuse::Zero(e.he);
+}
+bool Written(const TJwwEntText& e) {
+  return !refuse::ZeroVector(e.x2, e.y2) && !refuse::BlankText(e.st);
+}
+bool Written(const TJwwEntDim& e) {
+  return Written(e.lin) && !refuse::ZeroVector(e.txt.x2, e.txt.y2);
+}
+bool Written(const TJwwEntSld2& e) {
+  return !refuse::Coincide(e.x1, e.y1, e.x2, e.y2);
+}
+bool Written(const TJwwEntSld3& e) {
+  return !refuse::Triangle(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3);
+}
+bool Written(const TJwwEntSld4& e) {
+  return !refuse::Quadrilateral(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4);
+}
+bool Written(const TJwwEntSldD& e) {
+  return !refuse::RingSolid(e.cr, e.he, e.ri);
+}
+
 // Solid colour: the RGB value through colour 10, or a colour number.
 void SendSolidColour(TJGdata& g, int32_t col, int32_t rgb, int32_t a3, int32_t a8) {
   if (a3 == -1) {
@@ -81,7 +112,7 @@ void TJGdata::R_Line(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, 
   S_Col(ValueOr(a3, e.att.Col), 0);
   S_Ltp(ValueOr(a4, e.att.Ltp), 0);
   S_Wid(ValueOr(a5, e.att.Wid));
-  S_Attr(e.att.Attr);
+  if (Written(e)) S_Attr(e.att.Attr);
   S_Line(e.x1, e.y1, e.x2, e.y2);
 }
 
@@ -97,7 +128,7 @@ void TJGdata::R_LineCrv(int32_t i, int32_t look, int32_t& crv, int32_t a1, int32
     S_PLineStart();
     crv = e.CrvNo;
   }
-  S_Attr(e.att.Attr);
+  if (Written(e)) S_Attr(e.att.Attr);
   S_Line(e.x1, e.y1, e.x2, e.y2);
 
   // The block goes on when the entry after the look-ahead position is a line
@@ -121,7 +152,7 @@ void TJGdata::R_Circle(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4
   S_Col(ValueOr(a3, e.att.Col), 0);
   S_Ltp(ValueOr(a4, e.att.Ltp), 0);
   S_Wid(ValueOr(a5, e.att.Wid));
-  S_Attr(e.att.Attr);
+  if (Written(e)) S_Attr(e.att.Attr);
   S_Circle(e.cx, e.cy, e.cr);
 }
 
@@ -132,7 +163,7 @@ void TJGdata::R_Arc(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, i
   S_Col(ValueOr(a3, e.att.Col), 0);
   S_Ltp(ValueOr(a4, e.att.Ltp), 0);
   S_Wid(ValueOr(a5, e.att.Wid));
-  S_Attr(e.att.Attr);
+  if (Written(e)) S_Attr(e.att.Attr);
   S_Arc(e.cx, e.cy, e.cr, e.sa, e.ea, e.he, e.ka);
 }
 
@@ -147,7 +178,7 @@ void TJGdata::R_Text(int32_t i, int32_t a1, int32_t a2, int32_t a6, int32_t a7) 
   }
   S_Mbs(ValueOr(a7, e.cc));
   S_Font(e.fo);
-  S_Attr(e.att.Attr);
+  if (Written(e)) S_Attr(e.att.Attr);
   S_Text(e.no, e.x1, e.y1, e.x2, e.y2, e.st);
 }
 
@@ -187,7 +218,7 @@ void TJGdata::R_Dim(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, i
   }
   S_Mbs(ValueOr(a7, t.cc));
   S_Font(t.fo);
-  S_Attr(e.att.Attr);
+  if (Written(e)) S_Attr(e.att.Attr);
   S_Dim(e.lin.x1, e.lin.y1, e.lin.x2, e.lin.y2, t.x1, t.y1, t.x2, t.y2, t.st);
 }
 
@@ -197,7 +228,7 @@ void TJGdata::R_Solid2(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8
   S_Lay(LayerOr(a2, e.att.Lay));
   SendSolidColour(*this, e.att.Col, e.Color, a3, a8);
   S_Wid(ValueOr(a5, e.att.Wid));
-  S_Attr(e.att.Attr);
+  if (Written(e)) S_Attr(e.att.Attr);
   S_Solid2(e.x1, e.y1, e.x2, e.y2);
 }
 
@@ -206,7 +237,7 @@ void TJGdata::R_Solid3(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8
   S_LGrp(LayerOr(a1, e.att.LGrp));
   S_Lay(LayerOr(a2, e.att.Lay));
   SendSolidColour(*this, e.att.Col, e.Color, a3, a8);
-  S_Attr(e.att.Attr);
+  if (Written(e)) S_Attr(e.att.Attr);
   S_Solid3(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3);
 }
 
@@ -215,7 +246,7 @@ void TJGdata::R_Solid4(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8
   S_LGrp(LayerOr(a1, e.att.LGrp));
   S_Lay(LayerOr(a2, e.att.Lay));
   SendSolidColour(*this, e.att.Col, e.Color, a3, a8);
-  S_Attr(e.att.Attr);
+  if (Written(e)) S_Attr(e.att.Attr);
   S_Solid4(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4);
 }
 
@@ -224,7 +255,7 @@ void TJGdata::R_SolidC(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8
   S_LGrp(LayerOr(a1, e.att.LGrp));
   S_Lay(LayerOr(a2, e.att.Lay));
   SendSolidColour(*this, e.att.Col, e.Color, a3, a8);
-  S_Attr(e.att.Attr);
+  if (!refuse::RoundSolid(e.cr, e.he, e.fl, true)) S_Attr(e.att.Attr);
   S_SolidC(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl);
 }
 
@@ -234,7 +265,7 @@ void TJGdata::R_SolidD(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8
   S_Lay(LayerOr(a2, e.att.Lay));
   SendSolidColour(*this, e.att.Col, e.Color, a3, a8);
   S_Wid(ValueOr(a5, e.att.Wid));
-  S_Attr(e.att.Attr);
+  if (!refuse::RoundSolid(e.cr, e.he, e.fl, false)) S_Attr(e.att.Attr);
   S_SolidD(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl);
 }
 
@@ -243,7 +274,7 @@ void TJGdata::R_SolidO(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8
   S_LGrp(LayerOr(a1, e.att.LGrp));
   S_Lay(LayerOr(a2, e.att.Lay));
   SendSolidColour(*this, e.att.Col, e.Color, a3, a8);
-  S_Attr(e.att.Attr);
+  if (Written(e)) S_Attr(e.att.Attr);
   S_SolidO(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri);
 }
 
@@ -252,7 +283,7 @@ void TJGdata::R_SolidG(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8
   S_LGrp(LayerOr(a1, e.att.LGrp));
   S_Lay(LayerOr(a2, e.att.Lay));
   SendSolidColour(*this, e.att.Col, e.Color, a3, a8);
-  S_Attr(e.att.Attr);
+  if (Written(e)) S_Attr(e.att.Attr);
   S_SolidG(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri);
 }
 
@@ -310,7 +341,7 @@ void TJGdata::ResendEntry(const TJwwEntNo& e, int32_t a1, int32_t a2, int32_t a3
 }
 
 void TJGdata::S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
-                       int32_t a7, int32_t a8) {
+                       int32_t a7, int32_t a8) try {
   if (Zusun) SendMem(u"bz");
   const int32_t n = IndexLength(EntN, EntNo.size());
   for (int32_t i = 0; i < n; ++i) {
@@ -322,6 +353,8 @@ void TJGdata::S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a
   }
   S_LGrp(CurLGrp);
   S_Lay(CurLay);
+} catch (...) {
+  incomplete_ = true;
 }
 
 // Two passes: everything but curve lines in index order, then one block per
@@ -330,7 +363,7 @@ void TJGdata::S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a
 // index. Escape is polled at every hundredth index position and once per curve
 // number from 1 to the largest, gaps included.
 void TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
-                        int32_t a7, int32_t a8) {
+                        int32_t a7, int32_t a8) try {
   if (Zusun) SendMem(u"bz");
   bool stop = false;
   int32_t largest = 0;
@@ -381,7 +414,8 @@ void TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t 
   if (stop) StopJwwGaibu();
   S_LGrp(CurLGrp);
   S_Lay(CurLay);
+} catch (...) {
+  incomplete_ = true;
 }
-
 
 }  // namespace JwwGaibu

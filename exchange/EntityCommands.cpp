@@ -50,45 +50,55 @@ std::u16string& TextLine(std::u16string_view key, double x1, double y1, double x
 
 }  // namespace
 
-void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
+void TJGdata::S_Line(double x1, double y1, double x2, double y2) try {
   if (Coincide(x1, y1, x2, y2)) return;
   SendValues(u"", {x1, y1, x2, y2});
+} catch (...) {
+  incomplete_ = true;
 }
 
 void TJGdata::S_Ten(double x, double y) {
   SendValues(u"pt ", {x, y});
 }
 
-void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod) {
+void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod) try {
   if (cod < -7 || cod > 11) cod = -3;
   if (refuse::Zero(bai)) bai = 1;
   std::u16string& line = ValueLine(u"pt ", {x, y, bai, ang});
   line.push_back(u' ');
   MyFunc::AppendIntText(line, cod);
   SendMem(line);
+} catch (...) {
+  incomplete_ = true;
 }
 
-void TJGdata::S_Circle(double x, double y, double r) {
+void TJGdata::S_Circle(double x, double y, double r) try {
   if (r <= kTol) return;
   SendValues(u"ci ", {x, y, r});
+} catch (...) {
+  incomplete_ = true;
 }
 
-void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h, double ka) {
+void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h, double ka) try {
   if (r <= kTol || refuse::Zero(h)) return;
   SendValues(u"ci ", {x, y, r, sa, ea, h, ka});
+} catch (...) {
+  incomplete_ = true;
 }
 
 void TJGdata::S_Text(int32_t no, double x1, double y1, double x2, double y2,
-                     std::u16string_view m) {
+                     std::u16string_view m) try {
   if (refuse::ZeroVector(x2, y2)) return;
   if (refuse::BlankText(m)) return;
   std::u16string text(m);  // `m` may view a buffer line that the next append moves
   SendMem(TextLine(TextKey(no), x1, y1, x2, y2));
   SendMem(std::move(text));
+} catch (...) {
+  incomplete_ = true;
 }
 
 void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
-                    double tx2, double ty2, std::u16string_view m) {
+                    double tx2, double ty2, std::u16string_view m) try {
   if (Coincide(lx1, ly1, lx2, ly2)) return;
   if (refuse::ZeroVector(tx2, ty2)) return;
   std::u16string text =
@@ -97,20 +107,26 @@ void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
   SendValues(u"", {lx1, ly1, lx2, ly2});
   SendMem(TextLine(u"cs ", tx1, ty1, tx2, ty2));
   SendMem(std::move(text));
+} catch (...) {
+  incomplete_ = true;
 }
 
-void TJGdata::S_Solid2(double x1, double y1, double x2, double y2) {
+void TJGdata::S_Solid2(double x1, double y1, double x2, double y2) try {
   if (Coincide(x1, y1, x2, y2)) return;
   SendValues(u"sl ", {x1, y1, x2, y2});
+} catch (...) {
+  incomplete_ = true;
 }
 
-void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3) {
+void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3) try {
   if (refuse::Triangle(x1, y1, x2, y2, x3, y3)) return;
   SendValues(u"sl ", {x1, y1, x2, y2, x3, y3});
+} catch (...) {
+  incomplete_ = true;
 }
 
 void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
-                       double y4) {
+                       double y4) try {
   switch (refuse::ReduceQuad(x1, y1, x2, y2, x3, y3, x4, y4)) {
     case refuse::Quad::Keep:
       SendValues(u"sl ", {x1, y1, x2, y2, x3, y3, x4, y4});
@@ -127,6 +143,8 @@ void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, do
       S_Solid3(x1, y1, x2, y2, x4, y4);
       break;
   }
+} catch (...) {
+  incomplete_ = true;
 }
 
 namespace {
@@ -142,44 +160,54 @@ std::u16string& CodedSolidLine(std::u16string_view key, double x, double y, doub
 }  // namespace
 
 void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double sa, double da,
-                       int32_t cod) {
+                       int32_t cod) try {
   if (refuse::RoundSolid(r, h, cod, true)) return;
   SendMem(CodedSolidLine(u"sc ", x, y, r, h, ka, sa, da, cod));
+} catch (...) {
+  incomplete_ = true;
 }
 
 void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
-                       int32_t cod) {
+                       int32_t cod) try {
   if (refuse::RoundSolid(r, h, cod, false)) return;
   SendMem(CodedSolidLine(u"se ", x, y, r, h, ka, sa, da, cod));
+} catch (...) {
+  incomplete_ = true;
 }
 
 void TJGdata::S_SolidO(double x, double y, double r, double h, double ka, double sa, double da,
-                       double ri) {
+                       double ri) try {
   if (refuse::RingSolid(r, h, ri)) return;
   SendValues(u"so ", {x, y, r, h, ka, sa, da, ri});
+} catch (...) {
+  incomplete_ = true;
 }
 
 void TJGdata::S_SolidG(double x, double y, double r, double h, double ka, double sa, double da,
-                       double ri) {
+                       double ri) try {
   if (refuse::RingSolid(r, h, ri)) return;
   SendValues(u"sg ", {x, y, r, h, ka, sa, da, ri});
+} catch (...) {
+  incomplete_ = true;
 }
 
 void TJGdata::S_PLineStart() {
-  SendMem(std::u16string(u"pl"));
+  SendMem(u"pl");
 }
 
 void TJGdata::S_PLineEnd() {
-  SendMem(std::u16string(u"#"));
+  SendMem(u"#");
 }
 
-void TJGdata::S_PLineSet(double px1, double py1, double px2, double py2) {
+void TJGdata::S_PLineSet(double px1, double py1, double px2, double py2) try {
+  t_PLine.resize(static_cast<size_t>(t_PLineN + 1));
   ++t_PLineN;
-  t_PLine.resize(static_cast<size_t>(t_PLineN));
   t_PLine.back() = TJwwPLine{px1, py1, px2, py2};
+} catch (...) {
+  incomplete_ = true;
 }
 
-void TJGdata::S_PLine() {
+void TJGdata::S_PLine() try {
   // The count is a public field: never read past the array.
   const size_t n = t_PLineN <= 0 ? 0 : std::min(static_cast<size_t>(t_PLineN), t_PLine.size());
   if (n == 0) return;
@@ -194,11 +222,15 @@ void TJGdata::S_PLine() {
     S_Line(p.x1, p.y1, p.x2, p.y2);
   }
   S_PLineEnd();
+} catch (...) {
+  incomplete_ = true;
 }
 
-void TJGdata::S_PLineReset() {
+void TJGdata::S_PLineReset() try {
   t_PLineN = 0;
   std::vector<TJwwPLine>().swap(t_PLine);
+} catch (...) {
+  incomplete_ = true;
 }
 
 }  // namespace JwwGaibu

@@ -14,6 +14,7 @@
 
 #include "exchange/BlockArray.h"
 #include "exchange/LineBuffer.h"
+#include "exchange/SharedText.h"
 
 namespace JwwGaibu {
 
@@ -26,23 +27,27 @@ struct TJwwEntAttr {
   int32_t Ltp = 0;   // line type
   int32_t Wid = 0;   // line width
   int32_t Attr = 0;
+  bool operator==(const TJwwEntAttr&) const = default;
 };
 
 // One entry of the entity index: kind 1..15 and position in that kind's array.
 struct TJwwEntNo {
   int32_t yn = 0;
   int32_t no = 0;
+  bool operator==(const TJwwEntNo&) const = default;
 };
 
 struct TJwwEntLine {
   TJwwEntAttr att;
   int32_t CrvNo = 0;  // > 0 ties the line to the other lines of its curve
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  bool operator==(const TJwwEntLine&) const = default;
 };
 
 struct TJwwEntCircle {
   TJwwEntAttr att;
   double cx = 0, cy = 0, cr = 0;
+  bool operator==(const TJwwEntCircle&) const = default;
 };
 
 struct TJwwEntArc {
@@ -51,6 +56,7 @@ struct TJwwEntArc {
   double sa = 0, ea = 0;  // start and end angle
   double he = 0;          // flatness
   double ka = 0;          // tilt angle
+  bool operator==(const TJwwEntArc&) const = default;
 };
 
 struct TJwwEntText {
@@ -61,13 +67,15 @@ struct TJwwEntText {
   double mw = 0, mh = 0, md = 0;  // character width, height, spacing
   double x1 = 0, y1 = 0;          // start point
   double x2 = 0, y2 = 0;          // direction vector
-  std::u16string fo;              // font name
+  SharedText fo;                  // font name, shared with the other texts of that font
   std::u16string st;              // the text
+  bool operator==(const TJwwEntText&) const = default;
 };
 
 struct TJwwEntPnt {
   TJwwEntAttr att;
   double px = 0, py = 0;
+  bool operator==(const TJwwEntPnt&) const = default;
 };
 
 struct TJwwEntMark {
@@ -76,36 +84,42 @@ struct TJwwEntMark {
   double bai = 0;  // size factor
   double ang = 0;
   int32_t cod = 0;  // mark code
+  bool operator==(const TJwwEntMark&) const = default;
 };
 
 struct TJwwEntDim {
   TJwwEntAttr att;  // the dimension's own attributes
   TJwwEntLine lin;  // dimension line
   TJwwEntText txt;  // dimension text
+  bool operator==(const TJwwEntDim&) const = default;
 };
 
 struct TJwwEntBlk {
   TJwwEntAttr att;
   double px = 0, py = 0;
   std::u16string nam;
+  bool operator==(const TJwwEntBlk&) const = default;
 };
 
 struct TJwwEntSld2 {
   TJwwEntAttr att;
   int32_t Color = 0;  // RGB value, used when att.Col is 10
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  bool operator==(const TJwwEntSld2&) const = default;
 };
 
 struct TJwwEntSld3 {
   TJwwEntAttr att;
   int32_t Color = 0;
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0;
+  bool operator==(const TJwwEntSld3&) const = default;
 };
 
 struct TJwwEntSld4 {
   TJwwEntAttr att;
   int32_t Color = 0;
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0, x4 = 0, y4 = 0;
+  bool operator==(const TJwwEntSld4&) const = default;
 };
 
 // "sc" and "se" solids.
@@ -114,6 +128,7 @@ struct TJwwEntSldC {
   int32_t Color = 0;
   double cx = 0, cy = 0, cr = 0, he = 0, ka = 0, sa = 0, da = 0;
   int32_t fl = 0;  // the solid's code
+  bool operator==(const TJwwEntSldC&) const = default;
 };
 
 // "so" and "sg" solids.
@@ -122,22 +137,26 @@ struct TJwwEntSldD {
   int32_t Color = 0;
   double cx = 0, cy = 0, cr = 0, he = 0, ka = 0, sa = 0, da = 0;
   double ri = 0;  // inner radius
+  bool operator==(const TJwwEntSldD&) const = default;
 };
 
 struct TJwwIndPoint {
   bool flg = false;  // the entry holds a point
   double x = 0, y = 0;
   int32_t sta = 0;  // suffix of its "hp" line: 0 none, 1 "-", 2 "ln", 3 "ci", 4 "ch"
+  bool operator==(const TJwwIndPoint&) const = default;
 };
 
 struct TJwwPLine {
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  bool operator==(const TJwwPLine&) const = default;
 };
 
 // One of the host's ten predefined text kinds.
 struct TJwwMojisyu {
   double mw = 0, mh = 0, md = 0;
   int32_t mc = 0;
+  bool operator==(const TJwwMojisyu&) const = default;
 };
 
 // Entity kinds of TJwwEntNo::yn.
@@ -172,7 +191,7 @@ class TJGdata {
   double w_MjsD = 0.0;
   int32_t w_MjsC = 1;
   int32_t w_Mbs = 0;
-  std::u16string w_Font;
+  SharedText w_Font;
   int32_t w_Attr = 0;
   int32_t w_CrvNo = 0;
   bool w_CrvFl = false;
@@ -282,6 +301,9 @@ class TJGdata {
   void S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode);
   void S_Mbs(int32_t mbs);
   void S_Font(std::u16string_view fnt);
+  // The same with a font name that records share: the last-sent font shares
+  // it too, so that the next text of that font compares without reading it.
+  void S_Font(const SharedText& fnt);
   void S_PCol(int32_t col, int32_t mode);
   void S_SCol(int32_t col);
   void S_SColRGB(int32_t r, int32_t g, int32_t b);
@@ -360,10 +382,17 @@ class TJGdata {
  private:
   friend struct TJGdataPeer;
 
+  // S_Font, with the font that the last-sent font shares when given.
+  void SendFont(std::u16string_view fnt, const SharedText* shared);
+
   // Output buffer: the next line's index by the block rule, and a line of
   // values written in place.
   size_t NextMemLine();
   void SendValues(std::u16string_view key, std::initializer_list<double> values);
+
+  // An allocation failed in an S_ or A_ operation since DataInit: the buffer
+  // or the model lacks what a call asked for, so SaveTempFile fails.
+  bool incomplete_ = false;
 
   // Reader.
   void ReadTempLine(std::u16string_view line);
@@ -408,17 +437,37 @@ class TJGdata {
   void R_SolidG(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8);
 };
 
+// Gives the array the length that appending to `count` elements needs by
+// the block rule: count + 1000 when count % 1000 == 0. When it cannot grow,
+// std::bad_alloc leaves it as it was.
+template <class Array>
+void GrowFor(Array& array, int32_t count) {
+  const int32_t n = count + 1;
+  if (n % 1000 == 1) array.resize(static_cast<size_t>(n) + 999);
+}
+
 // Appends one element by the block rule: the count grows by one and the
-// array's length becomes count + 999 whenever count % 1000 == 1.
+// array's length becomes count + 999 whenever count % 1000 == 1. When the
+// array cannot grow, std::bad_alloc leaves the count as it was.
 template <class Array>
 auto& GrowAppend(Array& array, int32_t& count) {
+  GrowFor(array, count);
   ++count;
-  if (count % 1000 == 1) array.resize(static_cast<size_t>(count) + 999);
   return array[static_cast<size_t>(count) - 1];
 }
 
 template <class Array>
 auto& TJGdata::AppendEntity(int32_t kind, Array& array, int32_t& count) {
+  // Both arrays grow before either count changes: a failure leaves the index,
+  // the entities and their lengths as they were.
+  const size_t indexLength = EntNo.size();
+  GrowFor(EntNo, EntN);
+  try {
+    GrowFor(array, count);
+  } catch (...) {
+    EntNo.resize(indexLength);
+    throw;
+  }
   AddEntNo(kind, count);
   auto& e = GrowAppend(array, count);
   e = {};

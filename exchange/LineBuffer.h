@@ -124,6 +124,7 @@ class LineBuffer {
   // From the system's pages.
   void NewChunk(size_t atLeast) {
     const size_t bytes = std::max(chunkSize_, atLeast);
+    if (chunks_.size() == chunks_.capacity()) chunks_.reserve(2 * chunks_.size() + 1);
     void* p = detail::AllocateZeroed(bytes);
     if (p == nullptr) throw std::bad_alloc();
     chunks_.push_back(Chunk{static_cast<char*>(p), bytes});

@@ -87,12 +87,14 @@ void TJGdata::A_Mbs(int32_t mbs) {
   w_Mbs = (mbs < 0 || mbs > 8) ? 0 : mbs;
 }
 
-void TJGdata::A_Font(std::u16string_view fnt) {
+void TJGdata::A_Font(std::u16string_view fnt) try {
   if (fnt.empty() || fnt == u"<>") {
     w_Font = CurFont;
   } else {
-    w_Font.assign(fnt);
+    w_Font = fnt;
   }
+} catch (...) {
+  incomplete_ = true;
 }
 
 void TJGdata::A_PCol(int32_t col, int32_t mode) {

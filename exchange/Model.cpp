@@ -112,6 +112,7 @@ void TJGdata::DataInit() {
   Release(t_PLine);
   aCol = 0;
   aSCol = 0;
+  incomplete_ = false;
 }
 
 void TJGdata::DataFree() {

@@ -1,9 +1,11 @@
 // Reading JWC_TEMP.TXT: the file, the line tokeniser and the handlers of the
 // header, attribute and entity lines, matched in a fixed order.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "exchange/JwwGaibu.h"
@@ -41,6 +43,22 @@ int32_t TextKeyNo(u16string_view key) {
   if (key.size() != 2 || key[0] != u'c') return -1;
   const size_t p = kSecond.find(key[1]);
   return p == u16string_view::npos ? -1 : static_cast<int32_t>(p);
+}
+
+// Values of the referenced fields.
+template <class... T>
+std::tuple<T...> Copies(const std::tuple<T&...>& refs) {
+  return std::tuple<T...>(refs);
+}
+
+// Cuts an array that reading appended to back to `count` elements and its
+// old length; what lies beyond the count is empty again.
+template <class Array>
+void CutBack(Array& array, int32_t count, size_t length) {
+  const size_t keep = count < 0 ? 0 : std::min(static_cast<size_t>(count), length);
+  for (size_t i = keep; i < array.size(); ++i) array[i] = {};
+  array.resize(length);
+  if (length == 0) array.clear();  // releases the storage
 }
 
 }  // namespace
@@ -168,10 +186,49 @@ void ReadScratch::Split(u16string_view line) {
 
 bool TJGdata::OpenTempFile(const std::u16string& fn) {
   MojiCode = false;
-  if (!MyFunc::FileExistsSafe(fn)) return false;
+  // What reading changes, to be put back when the file cannot be read to its
+  // end: every field but the output and polyline buffers and the colours of
+  // the in-memory operations. The entity arrays are only appended to, so
+  // they are cut back to their counts and lengths.
+  auto fields = [this] {
+    return std::tie(
+        w_FlgLGrp, w_FlgLay, w_FlgCol, w_FlgLtp, w_FlgWid, w_FlgMjs, w_FlgMbs, w_FlgFont, w_FlgPCol,
+        w_FlgSCol, w_IPNo, w_LGrp, w_Lay, w_Col, w_Ltp, w_Wid, w_Mjs, w_MjsW, w_MjsH, w_MjsD,
+        w_MjsC, w_Mbs, w_Font, w_Attr, w_CrvNo, w_CrvFl, w_DimFl, w_PtCol, w_SlCol, Jikukaku,
+        ZumenFile, LGrpScale, ZumenXsize, ZumenYsize, Mojisyu, RGB, Zusun, AreaX1, AreaY1, AreaX2,
+        AreaY2, CurLGrp, CurLay, CurCol, CurLtp, CurWid, CurMjs, CurMjsW, CurMjsH, CurMjsD, CurMjsC,
+        CurFont, IPoints, IPointN, WidF, LGrpStat, LGrpName, LayStat, LayName, EntSunLine, EntN,
+        EntLineN, EntCircN, EntArcN, EntTextN, EntPntN, EntMarkN, EntDimN, EntBlkN, EntSld2N,
+        EntSld3N, EntSld4N, EntSldCN, EntSldEN, EntSldON, EntSldGN);
+  };
+  auto forEachArray = [this](auto&& f) {
+    f(EntNo, EntN), f(EntLine, EntLineN), f(EntCirc, EntCircN), f(EntArc, EntArcN);
+    f(EntText, EntTextN), f(EntPnt, EntPntN), f(EntMark, EntMarkN), f(EntDim, EntDimN);
+    f(EntBlk, EntBlkN), f(EntSld2, EntSld2N), f(EntSld3, EntSld3N), f(EntSld4, EntSld4N);
+    f(EntSldC, EntSldCN), f(EntSldE, EntSldEN), f(EntSldO, EntSldON), f(EntSldG, EntSldGN);
+  };
+  std::array<size_t, 16> lengths{};
+  size_t k = 0;
+  forEachArray([&](const auto& array, int32_t) { lengths[k++] = array.size(); });
+
   platform::TextEncoding encoding = platform::TextEncoding::CodePage;
-  if (!platform::ReadTextFileLines(fn, encoding,
-                                   [this](u16string_view line) { ReadTempLine(line); })) {
+  bool read = false;
+  try {
+    if (!MyFunc::FileExistsSafe(fn)) return false;
+    auto saved = Copies(fields());
+    try {
+      read = platform::ReadTextFileLines(fn, encoding,
+                                         [this](u16string_view line) { ReadTempLine(line); });
+    } catch (...) {
+      read = false;  // a line did not fit in memory
+    }
+    if (!read) fields() = std::move(saved);
+  } catch (...) {
+    return false;  // nothing was read
+  }
+  if (!read) {
+    k = 0;
+    forEachArray([&](auto& array, int32_t count) { CutBack(array, count, lengths[k++]); });
     return false;
   }
   MojiCode = encoding == platform::TextEncoding::Utf8;
@@ -404,7 +461,7 @@ void TJGdata::ReadTempLine(u16string_view line) {
     case u'c': {
       if (key.starts_with(u"cn$")) {
         if (CurFont.empty()) CurFont.assign(rest(3));
-        w_Font.assign(rest(3));
+        w_Font = rest(3);
         w_CrvFl = false;
         return;
       }

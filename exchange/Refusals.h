@@ -48,6 +48,24 @@ inline Quad ReduceQuad(double x1, double y1, double x2, double y2, double x3, do
   return Quad::Keep;
 }
 
+// Whether a four-point solid writes nothing at all, after its reduction.
+inline bool Quadrilateral(double x1, double y1, double x2, double y2, double x3, double y3,
+                          double x4, double y4) {
+  switch (ReduceQuad(x1, y1, x2, y2, x3, y3, x4, y4)) {
+    case Quad::Keep:
+      return false;
+    case Quad::Drop:
+      return true;
+    case Quad::Tri134:
+      return Triangle(x1, y1, x3, y3, x4, y4);
+    case Quad::Tri123:
+      return Triangle(x1, y1, x2, y2, x3, y3);
+    case Quad::Tri124:
+      return Triangle(x1, y1, x2, y2, x4, y4);
+  }
+  return false;
+}
+
 // "sc" accepts the codes 0, 5, 100 and -1; "se" only 0 and 100.
 inline bool RoundSolid(double r, double h, int32_t cod, bool sc) {
   if (r <= kTol || Zero(h)) return true;

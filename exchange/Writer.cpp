@@ -48,22 +48,39 @@ void AppendFileLine(std::string& out, std::string_view stored, bool utf8, std::u
 
 }  // namespace
 
+// Room for the next line by the block rule; the line counts once stored.
 size_t TJGdata::NextMemLine() {
-  ++t_MemN;
-  if (t_MemN % 1000 == 1) t_Mem.resize(static_cast<size_t>(t_MemN) + 999);
-  return static_cast<size_t>(t_MemN) - 1;
+  GrowFor(t_Mem, t_MemN);
+  return static_cast<size_t>(t_MemN);
 }
 
 // Stored text never moves, so `s` may even be a line of the buffer.
-void TJGdata::SendMem(std::u16string_view s) {
-  t_Mem.Set(NextMemLine(), s);
+void TJGdata::SendMem(std::u16string_view s) try {
+  const size_t length = t_Mem.size();
+  const size_t i = NextMemLine();
+  try {
+    t_Mem.Set(i, s);
+  } catch (...) {
+    t_Mem.resize(length);  // the length follows the count
+    throw;
+  }
+  ++t_MemN;
+} catch (...) {
+  incomplete_ = true;
 }
 
 // The key (ASCII, possibly empty) and the values separated by single
 // blanks, written straight into the buffer.
-void TJGdata::SendValues(std::u16string_view key, std::initializer_list<double> values) {
+void TJGdata::SendValues(std::u16string_view key, std::initializer_list<double> values) try {
+  const size_t length = t_Mem.size();
   const size_t i = NextMemLine();
-  char* const line = t_Mem.Reserve(key.size() + values.size() * (MyFunc::kFloatTextMax + 1));
+  char* line = nullptr;
+  try {
+    line = t_Mem.Reserve(key.size() + values.size() * (MyFunc::kFloatTextMax + 1));
+  } catch (...) {
+    t_Mem.resize(length);  // the length follows the count
+    throw;
+  }
   char* p = line;
   for (const char16_t c : key) *p++ = static_cast<char>(c);
   for (const double v : values) {
@@ -71,6 +88,9 @@ void TJGdata::SendValues(std::u16string_view key, std::initializer_list<double> 
     p += MyFunc::WriteFloatText(p, v);
   }
   t_Mem.Commit(i, static_cast<size_t>(p - line));
+  ++t_MemN;
+} catch (...) {
+  incomplete_ = true;
 }
 
 void TJGdata::SendMem(std::u16string&& s) {
@@ -83,36 +103,40 @@ void TJGdata::StopJwwGaibu() {
 }
 
 bool TJGdata::SaveTempFile(const std::u16string& fn) {
+  // The file replaces the old one only once it is complete, so the host
+  // never finds a half-written command file. The host reads it as soon as
+  // the program ends and never keeps it, so it is not forced to the disk.
+  platform::FileWriter file(fn, platform::FileWriter::Sync::kCache);
   bool written = false;
-  try {
-    const bool utf8 = MojiCode || platform::ActiveCodePage() == 65001;
-    // The file replaces the old one only once it is complete, so the host
-    // never finds a half-written command file. The host reads it as soon as
-    // the program ends and never keeps it, so it is not forced to the disk.
-    platform::FileWriter file(fn, platform::FileWriter::Sync::kCache);
-    std::string bytes;
-    if (utf8) bytes.append("\xEF\xBB\xBF");
-    // The count is a public field: never read past the array.
-    const size_t n = t_MemN <= 0 ? 0 : std::min(static_cast<size_t>(t_MemN), t_Mem.size());
-    if (n == 0) {
-      bytes.append("hq\r\n");
-    } else {
-      std::u16string run;
-      bool failed = false;
-      for (size_t i = 0; i < n && !failed; ++i) {
-        AppendFileLine(bytes, t_Mem.Bytes(i), utf8, run);
-        if (bytes.size() >= kWriteBytes) {
-          failed = !file.Write(bytes);
-          bytes.clear();
+  // A buffer that lacks lines an allocation failure lost is not written.
+  if (!incomplete_) {
+    try {
+      const bool utf8 = MojiCode || platform::ActiveCodePage() == 65001;
+      std::string bytes;
+      if (utf8) bytes.append("\xEF\xBB\xBF");
+      // The count is a public field: never read past the array.
+      const size_t n = t_MemN <= 0 ? 0 : std::min(static_cast<size_t>(t_MemN), t_Mem.size());
+      if (n == 0) {
+        bytes.append("hq\r\n");
+      } else {
+        std::u16string run;
+        bool failed = false;
+        for (size_t i = 0; i < n && !failed; ++i) {
+          AppendFileLine(bytes, t_Mem.Bytes(i), utf8, run);
+          if (bytes.size() >= kWriteBytes) {
+            failed = !file.Write(bytes);
+            bytes.clear();
+          }
         }
       }
+      written = file.Write(bytes) && file.Commit();
+    } catch (...) {
+      written = false;
     }
-    written = file.Write(bytes) && file.Commit();
-  } catch (...) {
-    written = false;
   }
-  if (!written) {
-    // The host must not carry out a stale file either.
+  // The host must not carry out a stale file either; a file that another
+  // writer has put there meanwhile stays.
+  if (!written && !file.DeleteOldFile()) {
     try {
       if (MyFunc::FileExistsSafe(fn)) MyFunc::DeleteFileSafe(fn);
     } catch (...) {
@@ -121,15 +145,17 @@ bool TJGdata::SaveTempFile(const std::u16string& fn) {
   return written;
 }
 
-void TJGdata::S_Comment(std::u16string_view s) {
+void TJGdata::S_Comment(std::u16string_view s) try {
   std::u16string line;
   line.reserve(2 + s.size());
   line.append(u"h#");
   line.append(s);
   SendMem(std::move(line));
+} catch (...) {
+  incomplete_ = true;
 }
 
-void TJGdata::S_Area() {
+void TJGdata::S_Area() try {
   std::u16string line;
   line.reserve(64);
   line.append(u"hn");
@@ -138,6 +164,8 @@ void TJGdata::S_Area() {
     MyFunc::AppendFloatText(line, v);
   }
   SendMem(std::move(line));
+} catch (...) {
+  incomplete_ = true;
 }
 
 }  // namespace JwwGaibu

@@ -36,20 +36,28 @@ enum class TextEncoding { CodePage, Utf8, Utf16LE, Utf16BE };
 // Reads a whole text file, decodes it by its byte-order mark (none: the code
 // page) and passes each line, without its break, to `onLine`. Lines end at
 // CR LF, CR or LF; a final break adds no empty line; NUL ends the text.
-// A UTF-8 file with any invalid sequence yields no lines. Returns false, with
-// no line delivered, when the file cannot be opened or read.
+// A UTF-8 file with any invalid sequence yields no lines. Returns false when
+// the file cannot be opened or read to its end, or a line does not fit in
+// memory; lines are delivered as they are read, so a caller that must not
+// keep a part of a file undoes what the lines before the failure did.
 bool ReadTextFileLines(const std::u16string& path, TextEncoding& encoding,
                        const std::function<void(std::u16string_view)>& onLine);
-// The same, collecting the lines.
+// The same, collecting the lines; none when it fails.
 bool ReadTextFile(const std::u16string& path, TextEncoding& encoding, std::vector<std::u16string>& lines);
 
-// Writes a file in pieces into a temporary file beside it, which takes the
-// file's place only when Commit succeeds: a crash, a full disk or a failed
-// write never leaves a half-written file under `path`. A file marked
-// read-only (no owner write permission on POSIX) is not replaced.
-// kToDisk also waits until the data is on the disk, so that the new file
-// survives a power failure; kCache leaves that to the system, for a file that
-// is read at once and never kept.
+// Writes a file in pieces into a new temporary file of its own in the same
+// folder, which takes the file's place only when Commit succeeds: a crash, a
+// full disk or a failed write never leaves a half-written file under `path`.
+// The temporary file has a short, unique name and is created exclusively, so
+// nothing that stands in the folder is written through, and concurrent
+// writers each write a whole file of their own (the last to commit wins).
+// The new file keeps the old one's permission bits (POSIX) or its attributes
+// and security settings (Windows). A file marked read-only (no owner write
+// permission on POSIX) is not replaced. When the folder takes no new file but
+// the file itself may be written, it is written in place instead.
+// kToDisk also waits until the data (and on POSIX the folder's new entry) is
+// on the disk, so that the new file survives a power failure; kCache leaves
+// that to the system, for a file that is read at once and never kept.
 class FileWriter {
  public:
   enum class Sync { kToDisk, kCache };
@@ -61,13 +69,34 @@ class FileWriter {
   bool Write(std::string_view bytes);  // false once anything failed
   bool Commit();                       // flushes, closes and renames
 
+  // Gives the write up and deletes the file that stood under `path` when this
+  // writer began, unless another writer has put its own file there since:
+  // for a file whose old content must not stay when it cannot be rewritten.
+  // A file being written in place is emptied when it cannot be deleted.
+  // False when the writer never learnt what stood there (it could not start).
+  bool DeleteOldFile();
+
  private:
+  // What stands under a name: the file's volume, number, size and time of
+  // the last write (another writer's file differs in one of them).
+  struct Identity {
+    enum class State { kUnknown, kMissing, kPresent } state = State::kUnknown;
+    uint64_t volume = 0, index = 0, size = 0, time = 0;
+    bool operator==(const Identity&) const = default;
+  };
+
+  static Identity IdentityOf(const std::u16string& path);
+  void Open();
   void Discard();
   std::u16string path_;
-  std::u16string temp_;
+  std::u16string temp_;     // empty when writing in place
+  std::string tempNative_;  // POSIX: temp_ as the system takes it, for Discard
   Sync sync_;
   intptr_t handle_ = -1;
   bool ok_ = false;
+  bool inPlace_ = false;
+  uint64_t written_ = 0;
+  Identity old_;
 };
 
 // Whole-file I/O. WriteFile creates or replaces the file through a FileWriter.
@@ -92,6 +121,24 @@ char16_t PathSeparator();
 // Path conversions for the native APIs.
 std::string ToUtf8(std::u16string_view text);
 std::u16string FromUtf8(std::string_view text);  // lenient: invalid bytes become U+FFFD
+
+// Test hooks for fault injection; the program never sets them.
+namespace hooks {
+// Reads through the platform layer fail, as a disk error would, once `bytes`
+// more bytes have been read (from any file); a negative count turns it off.
+void FailReadsAfter(int64_t bytes);
+// The name that the next FileWriter tries first for its temporary file, in
+// the target's folder.
+void SetNextTempName(std::u16string name);
+// Asked before each request to the page allocator (AllocatePages); false
+// refuses the request. Returns the previous probe.
+using PageProbe = bool (*)(size_t bytes);
+PageProbe SetPageProbe(PageProbe probe);
+// Bytes of the page allocator held now, and the most held since ResetPagePeak.
+size_t PageBytesInUse();
+size_t PageBytesPeak();
+void ResetPagePeak();
+}  // namespace hooks
 
 // Escape key state. The default probe is GetAsyncKeyState on Windows and
 // "not pressed" on POSIX; a UI backend (X11) or a test installs its own.

@@ -165,6 +165,21 @@ class FileBytes {
   size_t size_ = 0;
 };
 
+// The test hooks, as the platform sources apply them. A read of up to n
+// bytes may read AllowedRead(n) bytes (-1: it must fail) and reports what it
+// got to ReadDone; the page allocator asks PagesAllowed and reports with
+// PagesTaken and PagesReturned.
+int64_t AllowedRead(size_t n);
+void ReadDone(int64_t got);
+bool PagesAllowed(size_t bytes);
+void PagesTaken(size_t bytes);
+void PagesReturned(size_t bytes);
+
+// A short name for a temporary file (twelve characters at most, so that it is
+// no longer than "JWC_TEMP.TXT"), different on every call; the test hook's
+// name comes first when one is set. `salt` tells processes apart.
+std::u16string TempFileName(uint64_t salt);
+
 // Reads the whole file; false, with `bytes` empty, when it cannot be opened or
 // read or does not fit in memory.
 bool ReadWholeFile(const std::u16string& path, FileBytes& bytes);

@@ -304,12 +304,10 @@ char16_t Unit(const unsigned char* q, bool bigEndian) {
                    : static_cast<char16_t>(q[1] << 8 | q[0]);
 }
 
-}  // namespace
-
 // Code page and UTF-16 files are read in one pass. UTF-8 files are checked in
 // a first pass, as any invalid sequence means that no line is read.
-bool ReadTextFileLines(const std::u16string& path, TextEncoding& encoding,
-                       const std::function<void(std::u16string_view)>& onLine) {
+bool ReadLines(const std::u16string& path, TextEncoding& encoding,
+               const std::function<void(std::u16string_view)>& onLine) {
   encoding = TextEncoding::CodePage;
   detail::InputFile file(path);
   if (!file.IsOpen()) return false;
@@ -356,7 +354,7 @@ bool ReadTextFileLines(const std::u16string& path, TextEncoding& encoding,
       keep = len - i;
       if (keep > 0) buffer[0] = buffer[len - 1];
       got = Fill(file, buffer.get(), chunk, keep);
-      if (got < 0) return true;
+      if (got < 0) return false;
       from = 0;
     }
     lines.Finish(emit);
@@ -373,18 +371,33 @@ bool ReadTextFileLines(const std::u16string& path, TextEncoding& encoding,
     lines.Feed(buffer.get() + from, len - from, onLine);
     if (ended || static_cast<size_t>(got) < chunk) break;
     got = Fill(file, buffer.get(), chunk, 0);
-    if (got < 0) return true;
+    if (got < 0) return false;
     from = 0;
   }
   lines.Finish(onLine);
   return true;
 }
 
+}  // namespace
+
+bool ReadTextFileLines(const std::u16string& path, TextEncoding& encoding,
+                       const std::function<void(std::u16string_view)>& onLine) {
+  try {
+    return ReadLines(path, encoding, onLine);
+  } catch (const std::bad_alloc&) {
+    return false;  // a line or a buffer did not fit in memory
+  }
+}
+
 bool ReadTextFile(const std::u16string& path, TextEncoding& encoding,
                   std::vector<std::u16string>& lines) {
   lines.clear();
-  return ReadTextFileLines(path, encoding,
-                           [&](std::u16string_view line) { lines.emplace_back(line); });
+  if (ReadTextFileLines(path, encoding,
+                        [&](std::u16string_view line) { lines.emplace_back(line); })) {
+    return true;
+  }
+  std::vector<std::u16string>().swap(lines);
+  return false;
 }
 
 }  // namespace platform

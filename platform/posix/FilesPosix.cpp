@@ -64,9 +64,14 @@ size_t InputFile::SizeHint() const {
 }
 
 int64_t InputFile::Read(char* dst, size_t n) {
+  const int64_t allowed = AllowedRead(n);
+  if (allowed < 0) return -1;
   for (;;) {
-    const ssize_t got = read(static_cast<int>(handle_), dst, n);
-    if (got >= 0) return got;
+    const ssize_t got = read(static_cast<int>(handle_), dst, static_cast<size_t>(allowed));
+    if (got >= 0) {
+      ReadDone(got);
+      return got;
+    }
     if (errno != EINTR) return -1;
   }
 }
@@ -96,14 +101,102 @@ void FreeFileBuffer(char* p, size_t n) {
 
 }  // namespace detail
 
-FileWriter::FileWriter(const std::u16string& path, Sync sync)
-    : path_(path), temp_(path + u".k418tmp"), sync_(sync) {
-  std::string native, target;
-  if (!NativePath(temp_, native) || !NativePath(path_, target)) return;
+namespace {
+
+constexpr int kNameAttempts = 100;
+
+// The folder part of a path, with its final separator ("" for a bare name).
+std::u16string FolderOf(const std::u16string& path) {
+  const size_t cut = path.rfind(u'/');
+  return cut == std::u16string::npos ? std::u16string() : path.substr(0, cut + 1);
+}
+
+// Creates a new file of a unique temporary name in `folder`, exclusively, so
+// that nothing standing there (a file, a link, a folder) is opened; `native`
+// is its path as the system takes it. Returns its descriptor, or -1 with
+// `name` empty after a run of names that were taken, else the folder refused.
+int CreateUnique(const std::u16string& folder, std::u16string& name, std::string& native,
+                 mode_t mode) {
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    name = folder + detail::TempFileName(static_cast<uint64_t>(getpid()));
+    if (!NativePath(name, native)) break;
+    const int fd = open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd >= 0) return fd;
+    if (errno != EEXIST && errno != EINTR) return -1;
+  }
+  name.clear();
+  return -1;
+}
+
+// Makes the folder's entries durable, after a rename into it; the rename is
+// done whether or not this works.
+void SyncFolder(const std::u16string& path) noexcept {
+  try {
+    const std::u16string folder = FolderOf(path);
+    const std::string native = folder.empty() ? std::string(".") : ToUtf8(folder);
+    const int fd = open(native.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+  } catch (const std::bad_alloc&) {
+  }
+}
+
+}  // namespace
+
+FileWriter::Identity FileWriter::IdentityOf(const std::u16string& path) {
+  Identity id;
+  std::string native;
+  if (!NativePath(path, native)) return id;
   struct stat st;
-  if (stat(target.c_str(), &st) == 0 && (!S_ISREG(st.st_mode) || !(st.st_mode & S_IWUSR))) return;
-  const int fd = open(native.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
-  if (fd < 0) return;
+  if (lstat(native.c_str(), &st) != 0) {
+    if (errno == ENOENT) id.state = Identity::State::kMissing;
+    return id;
+  }
+  id.state = Identity::State::kPresent;
+  id.volume = static_cast<uint64_t>(st.st_dev);
+  id.index = static_cast<uint64_t>(st.st_ino);
+  id.size = static_cast<uint64_t>(st.st_size);
+  id.time = static_cast<uint64_t>(st.st_mtim.tv_sec) * 1000000000u +
+            static_cast<uint64_t>(st.st_mtim.tv_nsec);
+  return id;
+}
+
+FileWriter::FileWriter(const std::u16string& path, Sync sync) : sync_(sync) {
+  try {
+    path_ = path;
+    Open();
+  } catch (const std::bad_alloc&) {
+    Discard();
+  }
+}
+
+void FileWriter::Open() {
+  std::string target;
+  if (!NativePath(path_, target)) return;
+  old_ = IdentityOf(path_);
+  struct stat st;
+  const bool exists = stat(target.c_str(), &st) == 0;
+  if (exists && (!S_ISREG(st.st_mode) || !(st.st_mode & S_IWUSR))) return;
+  int fd = CreateUnique(FolderOf(path_), temp_, tempNative_, 0666);
+  if (fd >= 0) {
+    if (exists) fchmod(fd, st.st_mode & 07777);  // the old file's permissions stay
+  } else {
+    // The folder takes no new file (a collision leaves temp_ empty): write
+    // the file itself, if there is one.
+    const bool collided = temp_.empty();
+    temp_.clear();
+    tempNative_.clear();
+    if (!exists || collided) return;
+    fd = open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return;
+    struct stat opened;
+    if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+      close(fd);
+      return;
+    }
+    inPlace_ = true;
+  }
   handle_ = fd;
   ok_ = true;
 }
@@ -111,11 +204,18 @@ FileWriter::FileWriter(const std::u16string& path, Sync sync)
 FileWriter::~FileWriter() { Discard(); }
 
 void FileWriter::Discard() {
-  if (handle_ < 0) return;
-  close(static_cast<int>(handle_));
-  handle_ = -1;
-  std::string native;
-  if (NativePath(temp_, native)) unlink(native.c_str());
+  if (handle_ >= 0) {
+    const int fd = static_cast<int>(handle_);
+    // Old and new content mixed must not stay.
+    if (inPlace_ && written_ > 0 && ftruncate(fd, 0) != 0) {
+    }
+    close(fd);
+    handle_ = -1;
+  }
+  if (!tempNative_.empty()) unlink(tempNative_.c_str());  // no allocation here
+  temp_.clear();
+  tempNative_.clear();
+  ok_ = false;
 }
 
 bool FileWriter::Write(std::string_view bytes) {
@@ -130,11 +230,12 @@ bool FileWriter::Write(std::string_view bytes) {
     }
     p += n;
     left -= static_cast<size_t>(n);
+    written_ += static_cast<uint64_t>(n);
   }
   return ok_;
 }
 
-bool FileWriter::Commit() {
+bool FileWriter::Commit() try {
   if (!ok_) {
     Discard();
     return false;
@@ -142,17 +243,72 @@ bool FileWriter::Commit() {
   const int fd = static_cast<int>(handle_);
   // For a file that must survive a power failure, the data is on the disk
   // before the name points at it.
-  const bool synced = sync_ == Sync::kCache || fsync(fd) == 0;
-  handle_ = -1;
-  std::string temp, target;
-  NativePath(temp_, temp);
-  NativePath(path_, target);
-  if (!CloseFd(fd) || !synced || rename(temp.c_str(), target.c_str()) != 0) {
-    unlink(temp.c_str());
+  const bool toDisk = sync_ == Sync::kToDisk;
+  if (inPlace_) {
+    // The old content may have been longer.
+    if (ftruncate(fd, static_cast<off_t>(written_)) != 0 || (toDisk && fsync(fd) != 0)) {
+      Discard();
+      return false;
+    }
+    handle_ = -1;
     ok_ = false;
+    return CloseFd(fd);
+  }
+  const bool synced = !toDisk || fsync(fd) == 0;
+  handle_ = -1;
+  std::string target;
+  if (!CloseFd(fd) || !synced || !NativePath(path_, target) ||
+      rename(tempNative_.c_str(), target.c_str()) != 0) {
+    Discard();
     return false;
   }
+  temp_.clear();
+  tempNative_.clear();
+  ok_ = false;
+  // The rename itself is on the disk only once the folder is.
+  if (toDisk) SyncFolder(path_);
   return true;
+} catch (const std::bad_alloc&) {
+  Discard();
+  return false;
+}
+
+bool FileWriter::DeleteOldFile() try {
+  std::string target;
+  if (!NativePath(path_, target)) {
+    Discard();
+    return false;
+  }
+  if (inPlace_ && handle_ >= 0) {
+    // The folder takes no change; if the file cannot go, it is emptied.
+    if (unlink(target.c_str()) != 0 && ftruncate(static_cast<int>(handle_), 0) != 0) {
+    }
+    Discard();
+    return true;
+  }
+  Discard();
+  if (old_.state == Identity::State::kUnknown) return false;
+  if (old_.state == Identity::State::kMissing || !FileExists(path_)) return true;
+  // Whatever stands there is moved onto a name of this writer's own in one
+  // step, so that a file another writer renames there meanwhile is not hit.
+  // It is deleted if it is the old file; another writer's file goes back,
+  // unless a newer one has taken the name since.
+  std::u16string aside;
+  std::string native;
+  const int fd = CreateUnique(FolderOf(path_), aside, native, 0600);
+  if (fd < 0) return true;
+  close(fd);
+  if (rename(target.c_str(), native.c_str()) != 0) {
+    unlink(native.c_str());
+    return true;
+  }
+  if (IdentityOf(aside) != old_ && link(native.c_str(), target.c_str()) != 0 && errno != EEXIST) {
+    rename(native.c_str(), target.c_str());  // no hard links here: put it back
+  }
+  unlink(native.c_str());
+  return true;
+} catch (const std::bad_alloc&) {
+  return false;
 }
 
 bool WriteFile(const std::u16string& path, std::string_view bytes) {
@@ -160,7 +316,9 @@ bool WriteFile(const std::u16string& path, std::string_view bytes) {
   return writer.Write(bytes) && writer.Commit();
 }
 
-void* AllocatePages(size_t bytes) {
+namespace {
+
+void* MapPages(size_t bytes) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
   // Large requests start on a huge-page boundary, so that all of them can
   // be backed by huge pages: far fewer page faults.
@@ -183,8 +341,19 @@ void* AllocatePages(size_t bytes) {
   return p == MAP_FAILED ? nullptr : p;
 }
 
+}  // namespace
+
+void* AllocatePages(size_t bytes) {
+  if (!detail::PagesAllowed(bytes)) return nullptr;
+  void* p = MapPages(bytes);
+  if (p != nullptr) detail::PagesTaken(bytes);
+  return p;
+}
+
 void FreePages(void* p, size_t bytes) {
-  if (p != nullptr) munmap(p, bytes);
+  if (p == nullptr) return;
+  munmap(p, bytes);
+  detail::PagesReturned(bytes);
 }
 
 bool FileExists(const std::u16string& path) {

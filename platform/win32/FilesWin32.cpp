@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <new>
+#include <string>
 
 #include "platform/Platform.h"
 #include "platform/common/Internal.h"
@@ -68,9 +69,12 @@ size_t InputFile::SizeHint() const {
 }
 
 int64_t InputFile::Read(char* dst, size_t n) {
-  const DWORD chunk = n > (1u << 30) ? (1u << 30) : static_cast<DWORD>(n);
+  const int64_t allowed = AllowedRead(n);
+  if (allowed < 0) return -1;
+  const DWORD chunk = allowed > (1 << 30) ? (1u << 30) : static_cast<DWORD>(allowed);
   DWORD got = 0;
   if (!::ReadFile(reinterpret_cast<HANDLE>(handle_), dst, chunk, &got, nullptr)) return -1;
+  ReadDone(got);
   return got;
 }
 
@@ -84,19 +88,180 @@ void FreeFileBuffer(char* p, size_t) {
 
 }  // namespace detail
 
-FileWriter::FileWriter(const std::u16string& path, Sync sync)
-    : path_(path), temp_(path + u".k418tmp"), sync_(sync) {
-  const wchar_t* target = NativePath(path_);
-  const wchar_t* native = NativePath(temp_);
-  if (target == nullptr || native == nullptr) return;
-  const DWORD attributes = GetFileAttributesW(target);
-  if (attributes != INVALID_FILE_ATTRIBUTES &&
-      (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) {
-    return;
+namespace {
+
+constexpr int kNameAttempts = 100;
+
+// The folder part of a path, with its final separator ("" for a bare name).
+std::u16string FolderOf(const std::u16string& path) {
+  const size_t cut = path.find_last_of(u"\\/:");
+  return cut == std::u16string::npos ? std::u16string() : path.substr(0, cut + 1);
+}
+
+// Creates a new file of a unique temporary name in `folder`, exclusively, so
+// that nothing standing there is opened. INVALID_HANDLE_VALUE when it fails:
+// with `name` empty after a run of names that were taken, else the folder
+// refused.
+HANDLE CreateUnique(const std::u16string& folder, std::u16string& name) {
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    name = folder + detail::TempFileName(GetCurrentProcessId());
+    const wchar_t* native = NativePath(name);
+    if (native == nullptr) break;
+    const HANDLE h =
+        CreateFileW(native, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h != INVALID_HANDLE_VALUE) return h;
+    const DWORD error = GetLastError();
+    // A folder of that name refuses access rather than reporting it exists.
+    const bool taken =
+        error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ||
+        (error == ERROR_ACCESS_DENIED && GetFileAttributesW(native) != INVALID_FILE_ATTRIBUTES);
+    if (!taken) return INVALID_HANDLE_VALUE;
   }
-  const HANDLE h = CreateFileW(native, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return;
+  name.clear();
+  return INVALID_HANDLE_VALUE;
+}
+
+// Writers of one file, in this process or another, replace it in turn: a
+// ReplaceFileW fails while another one is under way (and wine's leaves a
+// file of its own behind).
+class Turn {
+ public:
+  explicit Turn(const wchar_t* target) {
+    std::wstring full(MAX_PATH, L'\0');
+    DWORD n = GetFullPathNameW(target, static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (n >= full.size()) {
+      full.resize(n);
+      n = GetFullPathNameW(target, n, full.data(), nullptr);
+    }
+    full.resize(n < full.size() ? n : 0);
+    if (full.empty()) return;
+    CharUpperBuffW(full.data(), static_cast<DWORD>(full.size()));
+    uint64_t hash = 14695981039346656037ull;  // FNV-1a
+    for (const wchar_t c : full) hash = (hash ^ static_cast<uint16_t>(c)) * 1099511628211ull;
+    std::wstring name = L"Local\\k418-";
+    for (int shift = 60; shift >= 0; shift -= 4) name += L"0123456789abcdef"[(hash >> shift) & 15];
+    mutex_ = CreateMutexW(nullptr, FALSE, name.c_str());
+    if (mutex_ == nullptr) return;
+    const DWORD wait = WaitForSingleObject(mutex_, 10000);  // a hung writer is not waited for
+    owned_ = wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED;
+  }
+  ~Turn() {
+    if (owned_) ReleaseMutex(mutex_);
+    if (mutex_ != nullptr) CloseHandle(mutex_);
+  }
+  Turn(const Turn&) = delete;
+  Turn& operator=(const Turn&) = delete;
+
+ private:
+  HANDLE mutex_ = nullptr;
+  bool owned_ = false;
+};
+
+// Whether the target may be moved now: nobody holds it open without letting
+// it be deleted (ReplaceFileW fails then, and wine's leaves a file behind).
+bool Movable(const wchar_t* target) {
+  const HANDLE h =
+      CreateFileW(target, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                  OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  CloseHandle(h);
+  return true;
+}
+
+// Puts the temporary file in the target's place: ReplaceFileW where the
+// target exists, so that its attributes and security settings stay, else a
+// rename. The attributes are given to the temporary file first as well, for
+// where ReplaceFileW cannot be used. Another program's brief hold on the
+// target is waited out.
+bool Replace(const wchar_t* temp, const wchar_t* target, bool toDisk) {
+  const Turn turn(target);
+  constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                          FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+  const DWORD attributes = GetFileAttributesW(target);
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & kKept)) {
+    SetFileAttributesW(temp, attributes & kKept);
+  }
+  const DWORD move = MOVEFILE_REPLACE_EXISTING | (toDisk ? MOVEFILE_WRITE_THROUGH : 0);
+  constexpr DWORD kReplace = REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS;
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    if (Movable(target) && ReplaceFileW(target, temp, nullptr, kReplace, nullptr, nullptr)) {
+      return true;
+    }
+    // Also where ReplaceFileW failed after removing the target.
+    if (MoveFileExW(temp, target, move)) return true;
+    const DWORD error = GetLastError();
+    if (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED &&
+        error != ERROR_LOCK_VIOLATION) {
+      return false;
+    }
+    Sleep(1);
+  }
+  return false;
+}
+
+// Empties an open file.
+void Truncate(HANDLE h) {
+  LARGE_INTEGER zero{};
+  if (SetFilePointerEx(h, zero, nullptr, FILE_BEGIN)) SetEndOfFile(h);
+}
+
+}  // namespace
+
+FileWriter::Identity FileWriter::IdentityOf(const std::u16string& path) {
+  Identity id;
+  const wchar_t* native = NativePath(path);
+  if (native == nullptr) return id;
+  const HANDLE h = CreateFileW(
+      native, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+      id.state = Identity::State::kMissing;
+    }
+    return id;
+  }
+  BY_HANDLE_FILE_INFORMATION info;
+  if (GetFileInformationByHandle(h, &info)) {
+    id.state = Identity::State::kPresent;
+    id.volume = info.dwVolumeSerialNumber;
+    id.index = uint64_t{info.nFileIndexHigh} << 32 | info.nFileIndexLow;
+    id.size = uint64_t{info.nFileSizeHigh} << 32 | info.nFileSizeLow;
+    id.time =
+        uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32 | info.ftLastWriteTime.dwLowDateTime;
+  }
+  CloseHandle(h);
+  return id;
+}
+
+FileWriter::FileWriter(const std::u16string& path, Sync sync) : sync_(sync) {
+  try {
+    path_ = path;
+    Open();
+  } catch (const std::bad_alloc&) {
+    Discard();
+  }
+}
+
+void FileWriter::Open() {
+  const wchar_t* target = NativePath(path_);
+  if (target == nullptr) return;
+  old_ = IdentityOf(path_);
+  const DWORD attributes = GetFileAttributesW(target);
+  const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+  if (exists && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) return;
+  HANDLE h = CreateUnique(FolderOf(path_), temp_);
+  if (h == INVALID_HANDLE_VALUE) {
+    // The folder takes no new file (a run of taken names leaves temp_
+    // empty): write the file itself, if there is one.
+    const bool taken = temp_.empty();
+    temp_.clear();
+    if (!exists || taken) return;
+    h = CreateFileW(target, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return;
+    inPlace_ = true;
+  }
   handle_ = reinterpret_cast<intptr_t>(h);
   ok_ = true;
 }
@@ -104,10 +269,17 @@ FileWriter::FileWriter(const std::u16string& path, Sync sync)
 FileWriter::~FileWriter() { Discard(); }
 
 void FileWriter::Discard() {
-  if (handle_ == -1) return;
-  CloseHandle(reinterpret_cast<HANDLE>(handle_));
-  handle_ = -1;
-  if (const wchar_t* native = NativePath(temp_)) ::DeleteFileW(native);
+  if (handle_ != -1) {
+    const HANDLE h = reinterpret_cast<HANDLE>(handle_);
+    if (inPlace_ && written_ > 0) Truncate(h);  // old and new content mixed must not stay
+    CloseHandle(h);
+    handle_ = -1;
+  }
+  if (!temp_.empty()) {
+    if (const wchar_t* native = NativePath(temp_)) ::DeleteFileW(native);
+    temp_.clear();
+  }
+  ok_ = false;
 }
 
 bool FileWriter::Write(std::string_view bytes) {
@@ -123,11 +295,12 @@ bool FileWriter::Write(std::string_view bytes) {
     }
     p += written;
     left -= written;
+    written_ += written;
   }
   return ok_;
 }
 
-bool FileWriter::Commit() {
+bool FileWriter::Commit() try {
   if (!ok_) {
     Discard();
     return false;
@@ -136,17 +309,64 @@ bool FileWriter::Commit() {
   // For a file that must survive a power failure, the data is on the disk
   // before the name points at it.
   const bool toDisk = sync_ == Sync::kToDisk;
+  if (inPlace_) {
+    // The old content may have been longer.
+    if (!SetEndOfFile(h) || (toDisk && !FlushFileBuffers(h))) {
+      Discard();
+      return false;
+    }
+    handle_ = -1;
+    ok_ = false;
+    return CloseHandle(h) != 0;
+  }
   const bool flushed = !toDisk || FlushFileBuffers(h) != 0;
   const bool closed = CloseHandle(h) != 0;
   handle_ = -1;
-  const wchar_t* native = NativePath(temp_);
-  const DWORD move = MOVEFILE_REPLACE_EXISTING | (toDisk ? MOVEFILE_WRITE_THROUGH : 0);
-  if (!flushed || !closed || !MoveFileExW(native, NativePath(path_), move)) {
-    ::DeleteFileW(native);
-    ok_ = false;
+  if (!flushed || !closed || !Replace(NativePath(temp_), NativePath(path_), toDisk)) {
+    Discard();
     return false;
   }
+  temp_.clear();
+  ok_ = false;
   return true;
+} catch (const std::bad_alloc&) {
+  Discard();
+  return false;
+}
+
+bool FileWriter::DeleteOldFile() try {
+  Identity::State old = old_.state;
+  const wchar_t* target = NativePath(path_);
+  if (target == nullptr) old = Identity::State::kUnknown;
+  if (inPlace_ && handle_ != -1) {
+    // The folder takes no change; the file is emptied in case it cannot go.
+    Truncate(reinterpret_cast<HANDLE>(handle_));
+    Discard();
+    if (target != nullptr) ::DeleteFileW(target);
+    return true;
+  }
+  Discard();
+  if (old == Identity::State::kUnknown) return false;
+  if (old == Identity::State::kMissing || !FileExists(path_)) return true;
+  // Whatever stands there is moved onto a name of this writer's own in one
+  // step, so that a file another writer puts there meanwhile is not hit. It
+  // is deleted if it is the old file; another writer's file (or one that
+  // cannot be deleted) goes back, unless a newer one has taken the name since.
+  const Turn turn(target);
+  std::u16string aside;
+  const HANDLE h = CreateUnique(FolderOf(path_), aside);
+  if (h == INVALID_HANDLE_VALUE) return true;
+  CloseHandle(h);
+  const wchar_t* native = NativePath(aside);
+  if (!MoveFileExW(target, native, MOVEFILE_REPLACE_EXISTING)) {
+    ::DeleteFileW(native);
+    return true;
+  }
+  if (IdentityOf(aside) == old_ && ::DeleteFileW(native)) return true;
+  if (!MoveFileExW(native, target, 0)) ::DeleteFileW(native);
+  return true;
+} catch (const std::bad_alloc&) {
+  return false;
 }
 
 bool WriteFile(const std::u16string& path, std::string_view bytes) {
@@ -155,11 +375,16 @@ bool WriteFile(const std::u16string& path, std::string_view bytes) {
 }
 
 void* AllocatePages(size_t bytes) {
-  return VirtualAlloc(nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+  if (!detail::PagesAllowed(bytes)) return nullptr;
+  void* p = VirtualAlloc(nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+  if (p != nullptr) detail::PagesTaken(bytes);
+  return p;
 }
 
-void FreePages(void* p, size_t) {
-  if (p != nullptr) VirtualFree(p, 0, MEM_RELEASE);
+void FreePages(void* p, size_t bytes) {
+  if (p == nullptr) return;
+  VirtualFree(p, 0, MEM_RELEASE);
+  detail::PagesReturned(bytes);
 }
 
 bool FileExists(const std::u16string& path) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ProgramDir.h"
+#include "app/Unit1.h"
 
 #ifndef _WIN32
 #include <unistd.h>
@@ -199,16 +200,49 @@ TEST(Settings, ReadOnlyFileThatCannotBeDeletedStays) {
 }
 
 #ifdef __linux__
-TEST(Settings, FailedWriteDeletesTheFile) {
-  // A full disk: the settings file is a link to /dev/full, which takes no bytes.
+TEST(Settings, FailedWriteLeavesWhatStoodThere) {
+  // The settings file is a link to /dev/full, which takes no bytes: the save
+  // fails and the link stays as it was.
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   ProgramDir dir;
   std::filesystem::create_symlink("/dev/full", dir.DatFile());
   RunWithSettings(dir, nullptr);
-  EXPECT_FALSE(std::filesystem::is_symlink(dir.DatFile()));
-  EXPECT_FALSE(std::filesystem::exists(dir.DatFile()));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.DatFile()));
+  EXPECT_EQ(std::filesystem::read_symlink(dir.DatFile()), "/dev/full");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Dir()),
+                          std::filesystem::directory_iterator()),
+            1);
 }
 #endif
+
+// A program name of 247 characters: its settings file's name fits the file
+// system's limit of 255, and so must the writer's temporary file.
+TEST(Settings, LongProgramNameKeepsItsSettings) {
+  ProgramDir dir;
+  std::u16string program = (dir.Dir() / std::string(247, 'k')).u16string();
+#ifdef _WIN32
+  program += u".exe";
+#endif
+  const std::u16string datFile = ChangeFileExt(program, u".dat");
+  ui::memory::MemoryApplication first;
+  first.SetScript([](MemoryWindow& w) {
+    w.MoveTo(300, 200);
+    w.Type("Edit1", u"12.5");
+    w.Type("Edit2", u"7");
+    w.SelectItem("RadioGroup1", 6);
+    w.CloseBox();
+  });
+  EXPECT_EQ(RunProgram(first, program), 0);
+  EXPECT_EQ(ProgramDir::Get(std::filesystem::path(datFile)),
+            kBom + CrLf({"300", "200", "12.5", "7", "6"}));
+  ui::memory::MemoryApplication second;
+  second.SetScript([](MemoryWindow& w) { w.CloseBox(); });
+  RunProgram(second, program);
+  const MemoryWindow& w = second.Form();
+  EXPECT_EQ(w.Left(), 300);
+  EXPECT_EQ(w.Text("Edit2"), u"7");
+  EXPECT_EQ(w.ItemIndex("RadioGroup1"), 6);
+}
 
 TEST(Settings, DirectoryInThePlaceOfTheFileIsLeftAlone) {
   ProgramDir dir;

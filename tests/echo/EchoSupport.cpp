@@ -106,7 +106,24 @@ void SolidHead(TJGdata& g, const Solid& s, const Overrides& o, bool width) {
     g.S_Col(o[2], 0);
   }
   if (width) g.S_Wid(Or(o[4], s.att.Wid));
-  g.S_Attr(s.att.Attr);
+}
+
+// An object of its own on which an entity command is tried.
+TJGdata& Probe() {
+  static TJGdata probe;
+  return probe;
+}
+
+// The entity's "z" lines, then its command. The host gives "z" lines to the
+// next entity it reads, so they go out only when the command writes the
+// entity, which is tried first on the probe.
+template <class Command>
+void AttrAndEntity(TJGdata& g, int32_t attr, Command&& command) {
+  TJGdata& probe = Probe();
+  probe.StopJwwGaibu();
+  command(probe);
+  if (probe.t_MemN > 0) g.S_Attr(attr);
+  command(g);
 }
 
 void Resend(TJGdata& g, const TJwwEntNo& n, const Overrides& o) {
@@ -116,32 +133,30 @@ void Resend(TJGdata& g, const TJwwEntNo& n, const Overrides& o) {
       const auto& e = g.EntLine[i];
       Layers(g, e.att, o);
       Pen(g, e.att, o);
-      g.S_Attr(e.att.Attr);
-      g.S_Line(e.x1, e.y1, e.x2, e.y2);
+      AttrAndEntity(g, e.att.Attr, [&](TJGdata& t) { t.S_Line(e.x1, e.y1, e.x2, e.y2); });
       break;
     }
     case kEntCircle: {
       const auto& e = g.EntCirc[i];
       Layers(g, e.att, o);
       Pen(g, e.att, o);
-      g.S_Attr(e.att.Attr);
-      g.S_Circle(e.cx, e.cy, e.cr);
+      AttrAndEntity(g, e.att.Attr, [&](TJGdata& t) { t.S_Circle(e.cx, e.cy, e.cr); });
       break;
     }
     case kEntArc: {
       const auto& e = g.EntArc[i];
       Layers(g, e.att, o);
       Pen(g, e.att, o);
-      g.S_Attr(e.att.Attr);
-      g.S_Arc(e.cx, e.cy, e.cr, e.sa, e.ea, e.he, e.ka);
+      AttrAndEntity(g, e.att.Attr,
+                    [&](TJGdata& t) { t.S_Arc(e.cx, e.cy, e.cr, e.sa, e.ea, e.he, e.ka); });
       break;
     }
     case kEntText: {
       const auto& e = g.EntText[i];
       Layers(g, e.att, o);
       TextAttrs(g, e, o);
-      g.S_Attr(e.att.Attr);
-      g.S_Text(e.no, e.x1, e.y1, e.x2, e.y2, e.st);
+      AttrAndEntity(g, e.att.Attr,
+                    [&](TJGdata& t) { t.S_Text(e.no, e.x1, e.y1, e.x2, e.y2, e.st); });
       break;
     }
     case kEntPnt: {
@@ -149,8 +164,7 @@ void Resend(TJGdata& g, const TJwwEntNo& n, const Overrides& o) {
       Layers(g, e.att, o);
       g.S_PCol(Or(o[2], e.att.Col), 0);
       g.S_Wid(Or(o[4], e.att.Wid));
-      g.S_Attr(e.att.Attr);
-      g.S_Ten(e.px, e.py);
+      AttrAndEntity(g, e.att.Attr, [&](TJGdata& t) { t.S_Ten(e.px, e.py); });
       break;
     }
     case kEntMark: {
@@ -158,8 +172,7 @@ void Resend(TJGdata& g, const TJwwEntNo& n, const Overrides& o) {
       Layers(g, e.att, o);
       g.S_PCol(Or(o[2], e.att.Col), 0);
       g.S_Wid(Or(o[4], e.att.Wid));
-      g.S_Attr(e.att.Attr);
-      g.S_Mark(e.px, e.py, e.bai, e.ang, e.cod);
+      AttrAndEntity(g, e.att.Attr, [&](TJGdata& t) { t.S_Mark(e.px, e.py, e.bai, e.ang, e.cod); });
       break;
     }
     case kEntDim: {
@@ -167,51 +180,63 @@ void Resend(TJGdata& g, const TJwwEntNo& n, const Overrides& o) {
       Layers(g, e.att, o);
       Pen(g, e.lin.att, o);
       TextAttrs(g, e.txt, o);
-      g.S_Attr(e.att.Attr);
-      g.S_Dim(e.lin.x1, e.lin.y1, e.lin.x2, e.lin.y2, e.txt.x1, e.txt.y1, e.txt.x2, e.txt.y2,
-              e.txt.st);
+      AttrAndEntity(g, e.att.Attr, [&](TJGdata& t) {
+        t.S_Dim(e.lin.x1, e.lin.y1, e.lin.x2, e.lin.y2, e.txt.x1, e.txt.y1, e.txt.x2, e.txt.y2,
+                e.txt.st);
+      });
       break;
     }
     case kEntSld2: {
       const auto& e = g.EntSld2[i];
       SolidHead(g, e, o, true);
-      g.S_Solid2(e.x1, e.y1, e.x2, e.y2);
+      AttrAndEntity(g, e.att.Attr, [&](TJGdata& t) { t.S_Solid2(e.x1, e.y1, e.x2, e.y2); });
       break;
     }
     case kEntSld3: {
       const auto& e = g.EntSld3[i];
       SolidHead(g, e, o, false);
-      g.S_Solid3(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3);
+      AttrAndEntity(g, e.att.Attr,
+                    [&](TJGdata& t) { t.S_Solid3(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3); });
       break;
     }
     case kEntSld4: {
       const auto& e = g.EntSld4[i];
       SolidHead(g, e, o, false);
-      g.S_Solid4(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4);
+      AttrAndEntity(g, e.att.Attr, [&](TJGdata& t) {
+        t.S_Solid4(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4);
+      });
       break;
     }
     case kEntSldC: {
       const auto& e = g.EntSldC[i];
       SolidHead(g, e, o, false);
-      g.S_SolidC(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl);
+      AttrAndEntity(g, e.att.Attr, [&](TJGdata& t) {
+        t.S_SolidC(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl);
+      });
       break;
     }
     case kEntSldE: {
       const auto& e = g.EntSldE[i];
       SolidHead(g, e, o, true);
-      g.S_SolidD(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl);
+      AttrAndEntity(g, e.att.Attr, [&](TJGdata& t) {
+        t.S_SolidD(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl);
+      });
       break;
     }
     case kEntSldO: {
       const auto& e = g.EntSldO[i];
       SolidHead(g, e, o, false);
-      g.S_SolidO(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri);
+      AttrAndEntity(g, e.att.Attr, [&](TJGdata& t) {
+        t.S_SolidO(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri);
+      });
       break;
     }
     case kEntSldG: {
       const auto& e = g.EntSldG[i];
       SolidHead(g, e, o, false);
-      g.S_SolidG(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri);
+      AttrAndEntity(g, e.att.Attr, [&](TJGdata& t) {
+        t.S_SolidG(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri);
+      });
       break;
     }
     default:
@@ -228,8 +253,7 @@ void LineCrv(TJGdata& g, int32_t no, int32_t look, int32_t& crv, const Overrides
     g.S_PLineStart();
     crv = e.CrvNo;
   }
-  g.S_Attr(e.att.Attr);
-  g.S_Line(e.x1, e.y1, e.x2, e.y2);
+  AttrAndEntity(g, e.att.Attr, [&](TJGdata& t) { t.S_Line(e.x1, e.y1, e.x2, e.y2); });
   if (static_cast<int64_t>(look) + 1 <= g.EntN - 1 &&
       g.EntNo[static_cast<size_t>(look + 1)].yn == kEntLine && crv > 0 &&
       g.EntLine[static_cast<size_t>(g.EntNo[static_cast<size_t>(look + 1)].no)].CrvNo == crv) {

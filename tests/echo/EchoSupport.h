@@ -51,7 +51,8 @@ class EscapeScript {
 
 // Reference echo: the two-pass algorithm exactly as stated, with the forward
 // scan per curve line and the full index scan per curve number, built from
-// the public commands only.
+// the public commands only. The one change: an entity that its command does
+// not write sends no "z" lines, which the host would give to the next entity.
 void ReferenceEntAll(TJGdata& g, const Overrides& o);
 void ReferenceEntAllp(TJGdata& g, const Overrides& o);
 

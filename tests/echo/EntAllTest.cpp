@@ -202,14 +202,14 @@ TEST_F(EntAllTest, EveryKindWithItsOwnAttributes) {
        },
        kKeepAll,
        {"lg2", "ly3", "lc4", "z1", "sg 1 2 3 1 15 0 90 1", "lg0", "ly0"}},
-      {"refused entity still sends its attributes",
+      {"refused entity still sends its attributes, but not its bits",
        [](TJGdata& g) {
          Pen(g);
          g.A_Line(0, 0, 10, 0);
          g.EntLine[0].x2 = 0;  // now of zero length
        },
        kKeepAll,
-       {"lg2", "ly3", "lc4", "lt5", "lw6", "z1", "lg0", "ly0"}},
+       {"lg2", "ly3", "lc4", "lt5", "lw6", "lg0", "ly0"}},
   });
 }
 
@@ -372,6 +372,60 @@ TEST_F(EntAllTest, EqualAttributesAreSentOncePerRunButBitsPerEntity) {
   EntAll(g, kKeepAll);
   EXPECT_EQ(Output(g), (Lines{"lg2", "ly3", "lc4", "lt5", "lw6", "z1", "0 0 1 0", "z1", "1 0 2 0",
                               "2 0 3 0", "lc6", "3 0 4 0", "lg0", "ly0"}));
+}
+
+// The host applies "z" lines to the next entity it reads. An entity that its
+// command does not write (the host may send a degenerate one) sends none, so
+// that its bits do not land on the entity after it; the other attribute
+// lines stay, as they carry over anyway.
+TEST_F(EntAllTest, EntityThatIsNotWrittenSendsNoAttributeBits) {
+  const std::vector<std::u16string_view> unwritten[] = {
+      {u"0 0 0 0"},
+      {u"ci 1 1 0"},
+      {u"ci 1 1 1 0 90 0 0"},
+      {u"ch 1 1 0 0 \"abc"},
+      {u"ch 1 1 1 0 \"   "},
+      {u"msg", u"0 0 0 0", u"cs 1 1 1 0 \"x"},
+      {u"sl 1 1 1 1"},
+      {u"sl 0 0 1 1 1.00000000001 1"},
+      {u"sl 0 0 1 0 0.00000000001 0 1 1"},
+      {u"sc 0 0 5 1 0 0 360 7"},
+      {u"se 0 0 5 1 0 0 360 5"},
+      {u"so 0 0 5 1 0 0 360 6"},
+      {u"sg 0 0 5 0 0 0 360 2"},
+  };
+  for (const auto& lines : unwritten) {
+    SCOPED_TRACE(U8(lines.back()));
+    for (const bool polylines : {false, true}) {
+      TJGdata g;
+      TJGdataPeer::ReadTempLine(g, u"z1");
+      for (const std::u16string_view line : lines) TJGdataPeer::ReadTempLine(g, line);
+      TJGdataPeer::ReadTempLine(g, u"z2");
+      TJGdataPeer::ReadTempLine(g, u"5 5 6 6");
+      ASSERT_EQ(g.EntN, 2);
+      g.S_Init();
+      (polylines ? EntAllp : EntAll)(g, kKeepAll);
+      const Lines out = Output(g);
+      EXPECT_EQ(std::count(out.begin(), out.end(), "z1"), 0);
+      EXPECT_EQ(std::vector<std::string>(out.end() - 2, out.end()), (Lines{"z2", "5 5 6 6"}));
+    }
+  }
+}
+
+// Texts of one font share its name, and so does the font last sent: the
+// echo sends the font line once and keeps no copy of a long name.
+TEST_F(EntAllTest, FontOfManyTextsIsSentOnceAndShared) {
+  TJGdata g;
+  const std::u16string font(100000, u'F');
+  g.A_Font(font);
+  for (int i = 0; i < 100; ++i) g.A_Text(0, i, 0, 1, 0, u"t");
+  g.S_Init();
+  EntAll(g, kKeepAll);
+  const Lines out = Output(g);
+  EXPECT_EQ(std::count_if(out.begin(), out.end(),
+                          [](const std::string& s) { return s.rfind("cn\"$", 0) == 0; }),
+            1);
+  EXPECT_EQ(TJGdataPeer::w_Font(g).data(), g.EntText[0].fo.data());
 }
 
 TEST_F(EntAllTest, RestoresTheHostLayerAndEchoesEveryCall) {

@@ -1,7 +1,7 @@
-// A program directory that stops taking writes while the dialog is open, and
-// a disk that fills up: the run still ends with exit code 0, and the directory
-// holds either the old files or complete new ones, never a partial file or the
-// writer's temporary.
+// A program directory that stops taking new files while the dialog is open,
+// and a disk that fills up: the run still ends with exit code 0, and the
+// directory holds either the old files or complete new ones, never a partial
+// file or the writer's temporary.
 #include <gtest/gtest.h>
 
 #ifdef __linux__
@@ -49,7 +49,22 @@ class DirectoryLock {
   bool ready_ = false;
 };
 
-TEST(ReadOnlyProgramDir, RunLeavesEveryFileAsItWasAndExitsZero) {
+// What the user does in the dialog: new sizes, then OK or the close box.
+void TypeAndLeave(MemoryWindow& w, bool ok) {
+  w.Clear("Edit1");
+  w.Type("Edit1", u"44");
+  w.Type("Edit2", u"5");
+  if (ok) {
+    w.Click("Button1");
+  } else {
+    w.CloseBox();
+  }
+}
+
+// The folder takes no new file: files that are there and may be written are
+// written in place, as in a writable folder (POSIX); files marked read-only
+// (Windows) stay as they were. Nothing is created or removed.
+TEST(ReadOnlyProgramDir, RunWritesOnlyFilesThatAreThereAndExitsZero) {
   struct Case {
     const char* name;
     bool hostFile, settings;
@@ -67,6 +82,12 @@ TEST(ReadOnlyProgramDir, RunLeavesEveryFileAsItWasAndExitsZero) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    // The same run in a writable folder tells what each file becomes.
+    ProgramDir writable;
+    if (c.hostFile) ProgramDir::Put(writable.TempFile(), kHostFile);
+    if (c.settings) ProgramDir::Put(writable.DatFile(), kSettings);
+    writable.Run([&](MemoryWindow& w) { TypeAndLeave(w, c.ok); });
+
     ProgramDir dir;
     if (c.hostFile) ProgramDir::Put(dir.TempFile(), kHostFile);
     if (c.settings) ProgramDir::Put(dir.DatFile(), kSettings);
@@ -79,14 +100,7 @@ TEST(ReadOnlyProgramDir, RunLeavesEveryFileAsItWasAndExitsZero) {
       shownWidth = w.Text("Edit1");
       lock = std::make_unique<DirectoryLock>(dir);  // read-only from here on
       locked = lock->Ready();
-      w.Clear("Edit1");
-      w.Type("Edit1", u"44");
-      w.Type("Edit2", u"5");
-      if (c.ok) {
-        w.Click("Button1");
-      } else {
-        w.CloseBox();
-      }
+      TypeAndLeave(w, c.ok);
     });  // expects exit code 0
     lock.reset();
     if (!locked) GTEST_SKIP() << "neither chmod nor chattr makes a directory read-only here";
@@ -95,12 +109,23 @@ TEST(ReadOnlyProgramDir, RunLeavesEveryFileAsItWasAndExitsZero) {
     EXPECT_TRUE(app->Form().Messages().empty());
     EXPECT_EQ(shownWidth, c.settings ? u"30" : u"");  // read before the lock
     EXPECT_EQ(Listing(dir.Dir()), before);
+#ifdef _WIN32
     if (c.hostFile) {
       EXPECT_EQ(ProgramDir::Get(dir.TempFile()), kHostFile);
     }
     if (c.settings) {
       EXPECT_EQ(ProgramDir::Get(dir.DatFile()), kSettings);
     }
+#else
+    if (c.hostFile) {
+      EXPECT_EQ(ProgramDir::Get(dir.TempFile()), ProgramDir::Get(writable.TempFile()));
+      EXPECT_EQ(ProgramDir::Get(dir.TempFile()) == kHostFile, !c.ok);
+    }
+    if (c.settings) {
+      EXPECT_EQ(ProgramDir::Get(dir.DatFile()), ProgramDir::Get(writable.DatFile()));
+      EXPECT_NE(ProgramDir::Get(dir.DatFile()), kSettings);
+    }
+#endif
   }
 }
 
@@ -123,6 +148,27 @@ TEST(ReadOnlyProgramDir, NextRunAfterTheDirectoryIsWritableAgainWritesAsUsual) {
   EXPECT_TRUE(MalformedLines(lines).empty());
   EXPECT_EQ(ProgramDir::Get(dir.DatFile()), kSettings);
 }
+
+#ifndef _WIN32
+// The exchange file in a folder that takes no new file is written in place.
+// A save that must fail cannot delete it there: it is emptied, so that the
+// host finds no stale commands.
+TEST(ReadOnlyProgramDir, ExchangeFileIsWrittenInPlaceOrEmptied) {
+  ProgramDir dir;
+  ProgramDir::Put(dir.TempFile(), kHostFile);
+  ReadOnlyDir lock(dir.Dir());
+  if (!lock.Ready()) GTEST_SKIP() << "neither chmod nor chattr makes a directory read-only here";
+  TJGdata g;
+  g.S_Init();
+  g.S_Line(0, 0, 1, 1);
+  EXPECT_TRUE(g.SaveTempFile(dir.TempFile().u16string()));
+  EXPECT_EQ(ProgramDir::Get(dir.TempFile()), "0 0 1 1\r\n");
+  JwwGaibu::TJGdataPeer::incomplete_(g) = true;  // as after a failed allocation
+  EXPECT_FALSE(g.SaveTempFile(dir.TempFile().u16string()));
+  EXPECT_EQ(ProgramDir::Get(dir.TempFile()), "");
+  EXPECT_EQ(Listing(dir.Dir()), (std::set<std::string>{"JWC_TEMP.TXT"}));
+}
+#endif
 
 #ifdef __linux__
 // Limits the size of files this process writes, as a full disk would; writes
@@ -184,8 +230,10 @@ TEST(FullDisk, WholeRunEndsNormallyWithoutPartialFiles) {
   }
   EXPECT_EQ(exitCode, 0);
   EXPECT_TRUE(app->Form().Closed());
-  // Neither file could be written: both are gone, nothing half-written remains.
-  EXPECT_TRUE(Listing(dir.Dir()).empty());
+  // Neither file could be written: the host's file is gone, the settings
+  // stay as they were, nothing half-written remains.
+  EXPECT_EQ(Listing(dir.Dir()), (std::set<std::string>{"k418.dat"}));
+  EXPECT_EQ(ProgramDir::Get(dir.DatFile()), kSettings);
 }
 #endif
 

@@ -162,11 +162,36 @@ TEST(DamagedSettings, NoiseIsShownThenSavedAndRestoredConsistently) {
   }
 }
 
-// A settings file marked read-only is not replaced. Windows refuses to delete
-// it, so it stays as it was; on POSIX the directory lets the file go, so it is
-// deleted and the next run starts from the defaults. Either way the rectangle
-// is written, no temporary is left, and the next run agrees with what is left.
-TEST(ReadOnlySettings, RunEndsNormallyAndLeavesOldFileOrNone) {
+// A read error part-way through the settings file (injected through the
+// platform layer's test hook, after the first 1 MiB chunk as well as in it):
+// the file counts as unreadable and the dialog shows the defaults, not the
+// lines read before the error.
+TEST(DamagedSettings, ReadErrorPartWayGivesTheDefaults) {
+  const std::string tail(3 << 20, 'x');  // lines past the fifth are ignored
+  const std::u16string wideTail(tail.begin(), tail.end());
+  const std::string files[] = {
+      CrLf({"120", "80", "30", "20", "4"}) + tail,
+      kBom + CrLf({"120", "80", "30", "20", "4"}) + tail,
+      Utf16(u"120\r\n80\r\n30\r\n20\r\n4\r\n" + wideTail, false),
+      Utf16(u"120\r\n80\r\n30\r\n20\r\n4\r\n" + wideTail, true),
+  };
+  for (size_t i = 0; i < std::size(files); ++i) {
+    for (const int64_t offset : {int64_t{10}, (int64_t{1} << 20) + 1, (int64_t{2} << 20) + 3}) {
+      SCOPED_TRACE(std::to_string(i) + " at " + std::to_string(offset));
+      ProgramDir dir;
+      ProgramDir::Put(dir.DatFile(), files[i]);
+      platform::hooks::FailReadsAfter(offset);
+      const Shown shown = RunAndClose(dir);
+      platform::hooks::FailReadsAfter(-1);
+      EXPECT_EQ(shown, kDefaults);
+    }
+  }
+}
+
+// A settings file marked read-only is not replaced, and a save that fails
+// leaves the old file as it was, on every platform. The rectangle is written,
+// no temporary is left, and the next run shows the old settings again.
+TEST(ReadOnlySettings, RunEndsNormallyAndLeavesTheOldFile) {
   ProgramDir dir;
   const std::string old = kBom + CrLf({"120", "80", "30", "20", "4"});
   ProgramDir::Put(dir.DatFile(), old);
@@ -183,16 +208,10 @@ TEST(ReadOnlySettings, RunEndsNormallyAndLeavesOldFileOrNone) {
   EXPECT_EQ(ProgramDir::Get(dir.TempFile()),
             CrLf({"lg0", "ly0", "lc1", "lt1", "-15 -10 15 -10", "15 -10 15 10", "15 10 -15 10",
                   "-15 10 -15 -10"}));
-#ifdef _WIN32
   EXPECT_EQ(Listing(dir.Dir()), (std::set<std::string>{"JWC_TEMP.TXT", "k418.dat"}));
   EXPECT_EQ(ProgramDir::Get(dir.DatFile()), old);
-  const Shown next = Shown{120, 80, u"30", u"20", 4};
-#else
-  EXPECT_EQ(Listing(dir.Dir()), (std::set<std::string>{"JWC_TEMP.TXT"}));
-  const Shown next = kDefaults;
-#endif
   ProgramDir::Put(dir.TempFile(), "");
-  EXPECT_EQ(RunAndClose(dir), next);
+  EXPECT_EQ(RunAndClose(dir), (Shown{120, 80, u"30", u"20", 4}));
 }
 
 }  // namespace

@@ -39,6 +39,7 @@ struct TJGdataPeer {
   K418_PEER(w_DimFl)
   K418_PEER(w_PtCol)
   K418_PEER(w_SlCol)
+  K418_PEER(incomplete_)
 #undef K418_PEER
 
   static void ReadTempLine(TJGdata& g, std::u16string_view line) { g.ReadTempLine(line); }
