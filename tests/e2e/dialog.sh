@@ -2,13 +2,15 @@
 # End-to-end test of the rectangle dialog: starts the real program in a
 # temporary program directory under Xvfb, drives it with xdotool as a user
 # would and checks the files it leaves.
-#   dialog.sh native|wine PROGRAM WORKDIR
+#   dialog.sh native|wine PROGRAM WORKDIR [shipped]
+# With "shipped", only the OK case runs, with PROGRAM where it stands (an
+# unpacked release folder), not a copy of it.
 # Screenshots of the dialog and the message box are left in WORKDIR.
 # Exit 77 (skipped) when Xvfb, xdotool or wine are missing. A program that
 # ends before its window appears fails the test: it is never started again.
 set -euo pipefail
 
-mode=$1 program=$2 work=$3
+mode=$1 program=$2 work=$3 only=${4:-}
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 title='k418 - 矩形を作図'
@@ -44,15 +46,20 @@ trap cleanup EXIT
 xvfb_start "$work/xvfb.log" "${screen_w}x${screen_h}x24" || fail "Xvfb did not start"
 
 # The program directory.
-dir="$work/prog"
-mkdir -p "$dir"
 if [ "$mode" = wine ]; then exe=k418.exe; timeout=120; else exe=k418; timeout=60; fi
+if [ "$only" = shipped ]; then
+  dir=$(cd "$(dirname "$program")" && pwd)
+  exe=$(basename "$program")
+else
+  dir="$work/prog"
+  mkdir -p "$dir"
+  cp "$program" "$dir/$exe"
+fi
 if [ "$mode" = wine ]; then
   # A prefix of its own: a wine server shared with headless test runs may
   # hold a desktop without this display.
   export WINEPREFIX="${XDG_CACHE_HOME:-$HOME/.cache}/k418-wine-e2e"
 fi
-cp "$program" "$dir/$exe"
 export ASAN_OPTIONS=detect_leaks=0
 
 # Host file in Shift-JIS: axis 0, layer group 1 named 壁, layer 3, colour 2, line type 1.
@@ -148,6 +155,27 @@ fresh() {  # the host's file again, and settings as given (none without argument
   rm -f "$dir/k418.dat"
   [ $# -eq 0 ] || settings "$@"
 }
+
+if [ "$only" = shipped ]; then
+  echo "== as shipped: sizes typed, the centre mode, Enter"
+  fresh
+  start
+  wait_windows 1
+  main=$(windows)
+  focus "$main"
+  type_text 100
+  keys Tab
+  type_text 50
+  keys Tab Right Right   # radio group: 左下 -> 中上 -> 中中
+  keys Return
+  finish
+  { crlf lg1 ly3 lc2 lt1 '-50 -25 50 -25' '50 -25 50 25' '50 25 -50 25' '-50 25 -50 -25'; } \
+    >"$work/expected.txt"
+  expect_file "$dir/JWC_TEMP.TXT" "$work/expected.txt" "rectangle drawn by the shipped program"
+  expect_settings "settings of the shipped program" 50 50 100 50 4
+  echo "PASS"
+  exit 0
+fi
 
 echo "== run 1: invalid width (Enter), then a valid OK (Alt+Y) with the centre mode"
 fresh
