@@ -190,8 +190,13 @@ std::string Writer::EllipseArc(Point c, double r, double flat, double tilt, doub
   const int halves = sweep > 359.999999 ? 2 : 1;
   const double step = sweep / halves;
   for (int h = 1; h <= halves; ++h) {
-    p += "A" + Num(rx) + " " + Num(ry) + " " + Num(-tilt) + " " + (step > 180 ? "1 " : "0 ") +
-         direction + " " + XY(OnEllipse(c, r, flat, tilt, start + step * h));
+    // Appended piece by piece: "A" + std::string draws a false -Wrestrict
+    // from GCC 12 here (GCC bug 105329).
+    p += 'A';
+    p += Num(rx) + " " + Num(ry) + " " + Num(-tilt) + " " + (step > 180 ? "1 " : "0 ");
+    p += direction;
+    p += ' ';
+    p += XY(OnEllipse(c, r, flat, tilt, start + step * h));
   }
   return p;
 }
