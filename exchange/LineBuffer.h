@@ -21,9 +21,6 @@
 
 namespace JwwGaibu {
 
-// Appends the UTF-16 text of the buffer's own encoding (whole sequences only).
-void AppendWtf8AsUtf16(std::u16string& out, std::string_view bytes);
-
 class LineBuffer {
  public:
   LineBuffer() = default;

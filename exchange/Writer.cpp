@@ -5,7 +5,7 @@
 
 #include "exchange/JwwGaibu.h"
 #include "platform/Platform.h"
-#include "util/Ascii.h"
+#include "platform/TextBytes.h"
 #include "util/MyFunc.h"
 
 namespace JwwGaibu {
@@ -23,7 +23,7 @@ void AppendFileLine(std::string& out, std::string_view stored, bool utf8, std::u
   const char* p = stored.data();
   const size_t n = stored.size();
   for (size_t i = 0; i < n;) {
-    const size_t ascii = MyFunc::AsciiPrefix(p + i, n - i);
+    const size_t ascii = platform::AsciiPrefix(p + i, n - i);
     const size_t old = out.size();
     out.append(p + i, ascii);
     for (size_t k = old; k < out.size(); ++k) {
@@ -35,7 +35,7 @@ void AppendFileLine(std::string& out, std::string_view stored, bool utf8, std::u
     while (j < n && static_cast<unsigned char>(p[j]) >= 0x80) ++j;
     if (j == i) continue;
     run.clear();
-    AppendWtf8AsUtf16(run, std::string_view(p + i, j - i));
+    platform::AppendWtf8AsUtf16(run, std::string_view(p + i, j - i));
     if (utf8) {
       platform::AppendToUtf8(out, run);
     } else {

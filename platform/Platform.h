@@ -26,10 +26,6 @@ void AppendToCodePage(std::string& out, std::u16string_view text);
 bool AppendFromUtf8(std::u16string& out, std::string_view bytes);
 // UTF-8 encoding; unpaired surrogates become U+FFFD.
 void AppendToUtf8(std::string& out, std::u16string_view text);
-// Writes text as UTF-8 into dst, which has room for three bytes a code unit;
-// returns the bytes written. An unpaired surrogate becomes U+FFFD, or with
-// keepUnpaired the three bytes of its own code point (generalized UTF-8).
-size_t EncodeUtf8(std::u16string_view text, char* dst, bool keepUnpaired);
 
 enum class TextEncoding { CodePage, Utf8, Utf16LE, Utf16BE };
 

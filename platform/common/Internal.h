@@ -11,11 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "util/Ascii.h"
+#include "platform/TextBytes.h"
 
 namespace platform::detail {
-
-using MyFunc::AsciiPrefix;
 
 inline void WidenAscii(const char* p, size_t n, char16_t* dst) {
   for (size_t i = 0; i < n; ++i) dst[i] = static_cast<unsigned char>(p[i]);

@@ -1,5 +1,7 @@
-// UTF-8 decoding (strict and lenient) and encoding.
+// UTF-8 decoding (strict and lenient) and encoding, and the generalized
+// UTF-8 of the output buffer.
 #include "platform/Platform.h"
+#include "platform/TextBytes.h"
 #include "platform/common/Internal.h"
 
 namespace platform {
@@ -61,7 +63,7 @@ bool Decode(std::u16string& out, std::string_view bytes) {
   const size_t n = bytes.size();
   size_t i = 0;
   while (i < n) {
-    const size_t ascii = detail::AsciiPrefix(p + i, n - i);
+    const size_t ascii = AsciiPrefix(p + i, n - i);
     if (ascii > 0) {
       const size_t old = out.size();
       out.resize(old + ascii);
@@ -83,6 +85,45 @@ bool Decode(std::u16string& out, std::string_view bytes) {
     }
   }
   return true;
+}
+
+// Writes text as UTF-8 into dst, which has room for three bytes a code unit;
+// returns the bytes written. An unpaired surrogate becomes U+FFFD, or with
+// kKeepUnpaired the three bytes of its own code point (generalized UTF-8).
+template <bool kKeepUnpaired>
+size_t Encode(std::u16string_view text, char* dst) {
+  const char16_t* p = text.data();
+  const size_t n = text.size();
+  size_t w = 0;
+  for (size_t i = 0; i < n; ++i) {
+    w += detail::NarrowAscii(p, n, i, dst + w);
+    if (i == n) break;
+    char32_t c = p[i];
+    if (c < 0x80) {
+      dst[w++] = static_cast<char>(c);
+      continue;
+    }
+    if (c >= 0xD800 && c <= 0xDFFF) {
+      if (c <= 0xDBFF && i + 1 < n && p[i + 1] >= 0xDC00 && p[i + 1] <= 0xDFFF) {
+        c = 0x10000 + ((c - 0xD800) << 10) + (p[i + 1] - 0xDC00);
+        ++i;
+      } else if (!kKeepUnpaired) {
+        c = 0xFFFD;
+      }
+    }
+    if (c < 0x800) {
+      dst[w++] = static_cast<char>(0xC0 | (c >> 6));
+    } else if (c < 0x10000) {
+      dst[w++] = static_cast<char>(0xE0 | (c >> 12));
+      dst[w++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    } else {
+      dst[w++] = static_cast<char>(0xF0 | (c >> 18));
+      dst[w++] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      dst[w++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    }
+    dst[w++] = static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return w;
 }
 
 }  // namespace
@@ -114,45 +155,10 @@ bool AppendFromUtf8(std::u16string& out, std::string_view bytes) {
   return Decode<true>(out, bytes);
 }
 
-size_t EncodeUtf8(std::u16string_view text, char* dst, bool keepUnpaired) {
-  const char16_t* p = text.data();
-  const size_t n = text.size();
-  size_t w = 0;
-  for (size_t i = 0; i < n; ++i) {
-    w += detail::NarrowAscii(p, n, i, dst + w);
-    if (i == n) break;
-    char32_t c = p[i];
-    if (c < 0x80) {
-      dst[w++] = static_cast<char>(c);
-      continue;
-    }
-    if (c >= 0xD800 && c <= 0xDFFF) {
-      if (c <= 0xDBFF && i + 1 < n && p[i + 1] >= 0xDC00 && p[i + 1] <= 0xDFFF) {
-        c = 0x10000 + ((c - 0xD800) << 10) + (p[i + 1] - 0xDC00);
-        ++i;
-      } else if (!keepUnpaired) {
-        c = 0xFFFD;
-      }
-    }
-    if (c < 0x800) {
-      dst[w++] = static_cast<char>(0xC0 | (c >> 6));
-    } else if (c < 0x10000) {
-      dst[w++] = static_cast<char>(0xE0 | (c >> 12));
-      dst[w++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    } else {
-      dst[w++] = static_cast<char>(0xF0 | (c >> 18));
-      dst[w++] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      dst[w++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    }
-    dst[w++] = static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return w;
-}
-
 void AppendToUtf8(std::string& out, std::u16string_view text) {
   const size_t old = out.size();
   out.resize(old + text.size() * 3);  // at most three bytes per code unit
-  out.resize(old + EncodeUtf8(text, out.data() + old, false));
+  out.resize(old + Encode<false>(text, out.data() + old));
 }
 
 std::string ToUtf8(std::u16string_view text) {
@@ -165,6 +171,35 @@ std::u16string FromUtf8(std::string_view text) {
   std::u16string out;
   detail::AppendFromUtf8Lenient(out, text);
   return out;
+}
+
+size_t EncodeWtf8(std::u16string_view text, char* dst) {
+  return Encode<true>(text, dst);
+}
+
+void AppendWtf8AsUtf16(std::u16string& out, std::string_view bytes) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const size_t n = bytes.size();
+  out.reserve(out.size() + n);
+  for (size_t i = 0; i < n;) {
+    const unsigned char b = p[i];
+    char32_t c;
+    if (b < 0x80) {
+      c = b;
+      i += 1;
+    } else if (b < 0xE0) {
+      c = (char32_t{b} & 0x1F) << 6 | (p[i + 1] & 0x3F);
+      i += 2;
+    } else if (b < 0xF0) {
+      c = (char32_t{b} & 0x0F) << 12 | (char32_t{p[i + 1]} & 0x3F) << 6 | (p[i + 2] & 0x3F);
+      i += 3;
+    } else {
+      c = (char32_t{b} & 0x07) << 18 | (char32_t{p[i + 1]} & 0x3F) << 12 |
+          (char32_t{p[i + 2]} & 0x3F) << 6 | (p[i + 3] & 0x3F);
+      i += 4;
+    }
+    PutCodePoint(out, c);
+  }
 }
 
 }  // namespace platform

@@ -1,9 +1,11 @@
-// Strict and lenient UTF-8 decoding, and UTF-8 encoding.
+// Strict and lenient UTF-8 decoding, UTF-8 encoding, and the generalized
+// UTF-8 of the output buffer.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "platform/Platform.h"
+#include "platform/TextBytes.h"
 
 namespace {
 
@@ -130,6 +132,35 @@ TEST(Utf8Encode, KnownBytesAndUnpairedSurrogates) {
     platform::AppendToUtf8(out, c.text);
     EXPECT_EQ(out, ">" + c.bytes);
     EXPECT_EQ(platform::ToUtf8(c.text), c.bytes);
+  }
+}
+
+// Generalized UTF-8 is UTF-8 for well-formed text and writes a surrogate
+// without its pair as the three bytes of its own code point, so that any
+// text comes back unchanged.
+TEST(Wtf8, KeepsEveryTextAndUnpairedSurrogates) {
+  const struct {
+    std::u16string text;
+    std::string bytes;
+  } cases[] = {
+      {u"", ""},
+      {u"abc", "abc"},
+      {u"\u00E9\u6A2A\U0001F600", "\xC3\xA9\xE6\xA8\xAA\xF0\x9F\x98\x80"},
+      {u"\xD800", "\xED\xA0\x80"},
+      {u"a\xDFFF", "a\xED\xBF\xBF"},
+      {u"\xDC00\xD800", "\xED\xB0\x80\xED\xA0\x80"},
+      {u"abcdefg\xDBFF"
+       u"h",
+       "abcdefg\xED\xAF\xBF"
+       "h"},
+  };
+  for (const auto& c : cases) {
+    std::string bytes(3 * c.text.size(), '\0');
+    bytes.resize(platform::EncodeWtf8(c.text, bytes.data()));
+    EXPECT_EQ(bytes, c.bytes);
+    std::u16string back = u"<";
+    platform::AppendWtf8AsUtf16(back, bytes);
+    EXPECT_EQ(back, u"<" + c.text);
   }
 }
 
