@@ -47,8 +47,6 @@ std::u16string ChangeFileExt(std::u16string_view path, std::u16string_view ext) 
 TForm1::TForm1(ui::Application& app, std::u16string programPath)
     : window_(app.CreateForm(ui::Form1Layout(), *this)), programPath_(std::move(programPath)) {}
 
-TForm1::TForm1(ui::Application& app) : TForm1(app, platform::ProgramPath()) {}
-
 void TForm1::Show() {
   try {
     FormShow();

@@ -15,8 +15,7 @@ class TForm1 final : public ui::FormEvents {
  public:
   // Builds the window, hidden. `programPath` is the program file's full path;
   // the program's directory and the settings file are derived from it.
-  explicit TForm1(ui::Application& app, std::u16string programPath);
-  explicit TForm1(ui::Application& app);  // the running program's own path
+  TForm1(ui::Application& app, std::u16string programPath);
   TForm1(const TForm1&) = delete;
   TForm1& operator=(const TForm1&) = delete;
 

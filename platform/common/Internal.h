@@ -1,6 +1,6 @@
 // Internals shared by the platform sources: the run splitting of the text
-// codecs (ASCII runs are copied directly, the others go to a converter) and
-// whole-file reading.
+// codecs (ASCII runs are copied directly, the others go to a converter), the
+// input file and the test hooks as the sources apply them.
 #pragma once
 
 #include <array>
@@ -122,47 +122,6 @@ class InputFile {
   intptr_t handle_ = kClosed;
 };
 
-// Memory for a whole file, uninitialised; the system's large pages where it
-// offers them, as faulting in a large file page by page is slow. Null when
-// there is not enough memory.
-char* AllocateFileBuffer(size_t n);
-void FreeFileBuffer(char* p, size_t n);
-
-// A whole file's bytes, in a buffer from AllocateFileBuffer.
-class FileBytes {
- public:
-  FileBytes() = default;
-  ~FileBytes() { Clear(); }
-  FileBytes(const FileBytes&) = delete;
-  FileBytes& operator=(const FileBytes&) = delete;
-
-  std::string_view View() const { return {data_, size_}; }
-  char* Data() { return data_; }
-  size_t Capacity() const { return capacity_; }
-  // A buffer of `capacity` bytes that keeps the first `keep`; false when
-  // there is not enough memory.
-  bool Grow(size_t capacity, size_t keep) {
-    char* p = AllocateFileBuffer(capacity);
-    if (p == nullptr) return false;
-    if (keep > 0) std::memcpy(p, data_, keep);
-    Clear();
-    data_ = p;
-    capacity_ = capacity;
-    return true;
-  }
-  void SetSize(size_t size) { size_ = size; }
-  void Clear() {
-    if (data_ != nullptr) FreeFileBuffer(data_, capacity_);
-    data_ = nullptr;
-    capacity_ = size_ = 0;
-  }
-
- private:
-  char* data_ = nullptr;
-  size_t capacity_ = 0;
-  size_t size_ = 0;
-};
-
 // The test hooks, as the platform sources apply them. A read of up to n
 // bytes may read AllowedRead(n) bytes (-1: it must fail) and reports what it
 // got to ReadDone; the page allocator asks PagesAllowed and reports with
@@ -177,9 +136,5 @@ void PagesReturned(size_t bytes);
 // no longer than "JWC_TEMP.TXT"), different on every call; the test hook's
 // name comes first when one is set. `salt` tells processes apart.
 std::u16string TempFileName(uint64_t salt);
-
-// Reads the whole file; false, with `bytes` empty, when it cannot be opened or
-// read or does not fit in memory.
-bool ReadWholeFile(const std::u16string& path, FileBytes& bytes);
 
 }  // namespace platform::detail

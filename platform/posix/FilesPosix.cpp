@@ -76,29 +76,6 @@ int64_t InputFile::Read(char* dst, size_t n) {
   }
 }
 
-char* AllocateFileBuffer(size_t n) {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-  constexpr size_t kHuge = size_t{2} << 20;
-  if (n >= 4 * kHuge) {
-    void* p = mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED) return nullptr;
-    madvise(p, n, MADV_HUGEPAGE);
-    return static_cast<char*>(p);
-  }
-#endif
-  return new (std::nothrow) char[n];
-}
-
-void FreeFileBuffer(char* p, size_t n) {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-  if (n >= 4 * (size_t{2} << 20)) {
-    munmap(p, n);
-    return;
-  }
-#endif
-  delete[] p;
-}
-
 }  // namespace detail
 
 namespace {
@@ -309,11 +286,6 @@ bool FileWriter::DeleteOldFile() try {
   return true;
 } catch (const std::bad_alloc&) {
   return false;
-}
-
-bool WriteFile(const std::u16string& path, std::string_view bytes) {
-  FileWriter writer(path);
-  return writer.Write(bytes) && writer.Commit();
 }
 
 namespace {

@@ -78,14 +78,6 @@ int64_t InputFile::Read(char* dst, size_t n) {
   return got;
 }
 
-char* AllocateFileBuffer(size_t n) {
-  return new (std::nothrow) char[n];
-}
-
-void FreeFileBuffer(char* p, size_t) {
-  delete[] p;
-}
-
 }  // namespace detail
 
 namespace {
@@ -367,11 +359,6 @@ bool FileWriter::DeleteOldFile() try {
   return true;
 } catch (const std::bad_alloc&) {
   return false;
-}
-
-bool WriteFile(const std::u16string& path, std::string_view bytes) {
-  FileWriter writer(path);
-  return writer.Write(bytes) && writer.Commit();
 }
 
 void* AllocatePages(size_t bytes) {

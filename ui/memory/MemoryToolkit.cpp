@@ -64,7 +64,6 @@ void MemoryWindow::Close() {
   if (closed_) return;
   closed_ = true;
   events_.Close();
-  visible_ = false;
 }
 
 void MemoryWindow::ShowMessage(std::u16string_view text) {
@@ -80,7 +79,6 @@ void MemoryWindow::Open(std::span<const Monitor> monitors) {
       PlaceWindow(left_, top_, layout_.clientWidth, layout_.clientHeight, monitors);
   left_ = p.left;
   top_ = p.top;
-  visible_ = true;
   std::vector<std::string_view> tabs = TabSequence(layout_);
   if (!tabs.empty()) FocusControl(Control(tabs.front()));
 }

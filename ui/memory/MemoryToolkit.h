@@ -47,7 +47,6 @@ class MemoryWindow final : public Window {
   void MoveTo(int32_t left, int32_t top);
 
   // What the user saw.
-  bool Visible() const { return visible_; }
   bool Closed() const { return closed_; }
   std::string_view FocusedControl() const { return focus_; }
   std::u16string SelectedText(std::string_view edit) const;
@@ -81,7 +80,6 @@ class MemoryWindow final : public Window {
   std::map<std::string, int32_t, std::less<>> items_;
   std::string focus_;
   int32_t left_ = 0, top_ = 0;
-  bool visible_ = false;
   bool closed_ = false;
   std::vector<Message> messages_;
   std::vector<std::string> events_log_;
