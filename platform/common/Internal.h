@@ -8,9 +8,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <string_view>
 
+#include "platform/Platform.h"
 #include "platform/TextBytes.h"
 
 namespace platform::detail {
@@ -121,6 +123,17 @@ class InputFile {
   static constexpr intptr_t kClosed = -1;
   intptr_t handle_ = kClosed;
 };
+
+// How ReadTextFileLines reads a file, for tests: in chunks of `chunk` bytes
+// (0: the reader's own choice; else even, at least 8), and with the SSE2
+// line scanner or the plain loop beside it.
+struct TextReadOptions {
+  size_t chunk = 0;
+  bool vector = true;
+};
+bool ReadTextFileLines(const std::u16string& path, TextEncoding& encoding,
+                       const std::function<void(std::u16string_view)>& onLine,
+                       const TextReadOptions& options);
 
 // The test hooks, as the platform sources apply them. A read of up to n
 // bytes may read AllowedRead(n) bytes (-1: it must fail) and reports what it

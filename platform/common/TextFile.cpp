@@ -22,10 +22,13 @@ namespace {
 // read in one chunk of about its size.
 constexpr size_t kChunk = size_t{1} << 20;
 
-size_t ChunkSize(const detail::InputFile& file) {
+// The chunk size asked for (0: by the file's size), even for UTF-16 and
+// large enough for a byte-order mark and a UTF-8 sequence.
+size_t ChunkSize(const detail::InputFile& file, size_t asked) {
+  if (asked > 0) return std::max<size_t>(8, asked & ~size_t{1});
   const size_t hint = file.SizeHint();
   const size_t want = hint < kChunk ? hint + 2 : kChunk;
-  return std::max<size_t>(4096, want & ~size_t{1});  // even, for UTF-16
+  return std::max<size_t>(4096, want & ~size_t{1});
 }
 
 // Position of the first CR or LF in [p, p + n), or n.
@@ -44,6 +47,34 @@ inline size_t BreakAt(const char16_t* p, size_t n) {
   return j;
 }
 
+// The line break state carried from chunk to chunk: a CR that ends a chunk
+// may have its LF at the start of the next one.
+template <class Unit>
+class Breaks {
+ public:
+  // Where a chunk's text begins: after the LF that completes a CR LF.
+  size_t Begin(const Unit* p, size_t n) {
+    if (!skipLf_ || n == 0) return 0;
+    skipLf_ = false;
+    return p[0] == Unit('\n') ? 1 : 0;
+  }
+  // Position after the break at p[k].
+  size_t After(const Unit* p, size_t n, size_t k) {
+    const Unit c = p[k++];
+    if (c == Unit('\r')) {
+      if (k < n) {
+        if (p[k] == Unit('\n')) ++k;
+      } else {
+        skipLf_ = true;
+      }
+    }
+    return k;
+  }
+
+ private:
+  bool skipLf_ = false;
+};
+
 // Cuts a stream of code units into lines at CR LF, CR and LF, whatever the
 // chunks it arrives in; a final break adds no empty line.
 template <class Unit>
@@ -51,13 +82,9 @@ class LineSplitter {
  public:
   template <class Emit>
   void Feed(const Unit* p, size_t n, Emit&& emit) {
-    size_t i = 0;
-    if (skipLf_ && n > 0) {
-      if (p[0] == Unit('\n')) i = 1;
-      skipLf_ = false;
-    }
+    size_t i = breaks_.Begin(p, n);
     while (i < n) {
-      size_t j = i + BreakAt(p + i, n - i);
+      const size_t j = i + BreakAt(p + i, n - i);
       if (j == n) {
         pending_.append(p + i, n - i);
         return;
@@ -69,14 +96,7 @@ class LineSplitter {
         emit(pending_.data(), pending_.size());
         pending_.clear();
       }
-      if (p[j] == Unit('\r')) {
-        if (j + 1 < n) {
-          if (p[j + 1] == Unit('\n')) ++j;
-        } else {
-          skipLf_ = true;  // the LF may open the next chunk
-        }
-      }
-      i = j + 1;
+      i = breaks_.After(p, n, j);
     }
   }
 
@@ -88,14 +108,42 @@ class LineSplitter {
 
  private:
   std::basic_string<Unit> pending_;
-  bool skipLf_ = false;
+  Breaks<Unit> breaks_;
 };
 
+// Widens the bytes before the first CR, LF or byte from 0x80 up into dst
+// and returns their count: sixteen bytes at a time with SSE2 (kVector), else
+// one by one.
+template <bool kVector>
+size_t WidenPlain(const char* p, size_t n, char16_t* dst) {
+  size_t k = 0;
+#if defined(__SSE2__)
+  if constexpr (kVector) {
+    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), zero = _mm_setzero_si128();
+    for (; k + 16 <= n; k += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + k), _mm_unpacklo_epi8(v, zero));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + k + 8), _mm_unpackhi_epi8(v, zero));
+      const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr));
+      const auto stop = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(v, breaks)));
+      if (stop != 0) return k + static_cast<size_t>(std::countr_zero(stop));
+    }
+  }
+#endif
+  for (; k < n; ++k) {
+    const auto c = static_cast<unsigned char>(p[k]);
+    if (c >= 0x80 || c == '\n' || c == '\r') break;
+    dst[k] = c;
+  }
+  return k;
+}
+
 // Splits code page or UTF-8 bytes into lines and decodes them in one pass.
-// ASCII is widened sixteen bytes at a time up to a line break or a byte from
-// 0x80 up; runs of those are decoded as the decoding of the whole line would
-// form them (a lead byte takes the next byte unless the line ends there). A
-// line that runs past the chunk is collected and decoded whole.
+// ASCII is widened (WidenPlain) up to a line break or a byte from 0x80 up;
+// runs of those are decoded as the decoding of the whole line would form
+// them (a lead byte takes the next byte unless the line ends there). A line
+// that runs past the chunk is collected and decoded whole.
+template <bool kVector>
 class ByteLineReader {
  public:
   ByteLineReader(bool utf8, size_t chunk)
@@ -105,23 +153,19 @@ class ByteLineReader {
 
   template <class OnLine>
   void Feed(const char* p, size_t n, OnLine&& onLine) {
-    size_t i = 0;
-    if (skipLf_ && n > 0) {
-      if (p[0] == '\n') i = 1;
-      skipLf_ = false;
-    }
+    size_t i = breaks_.Begin(p, n);
     if (!pending_.empty()) {
       const size_t brk = i + BreakAt(p + i, n - i);
       pending_.append(p + i, brk - i);
       if (brk == n) return;
       EmitPending(onLine);
-      i = AfterBreak(p, n, brk);
+      i = breaks_.After(p, n, brk);
     }
     while (i < n) {
       const size_t start = i;
       size_t u = 0;  // units of the line decoded so far
       for (;;) {
-        const size_t plain = WidenPlain(p + i, n - i, line_.get() + u);
+        const size_t plain = WidenPlain<kVector>(p + i, n - i, line_.get() + u);
         i += plain;
         u += plain;
         if (i == n) {
@@ -130,7 +174,7 @@ class ByteLineReader {
         }
         if (p[i] == '\n' || p[i] == '\r') {
           onLine(std::u16string_view(line_.get(), u));
-          i = AfterBreak(p, n, i);
+          i = breaks_.After(p, n, i);
           break;
         }
         size_t j = i;
@@ -160,43 +204,6 @@ class ByteLineReader {
  private:
   static constexpr detail::LeadTable kNoLead{};
 
-  // Widens the bytes before the first CR, LF or byte from 0x80 up into dst
-  // and returns their count.
-  static size_t WidenPlain(const char* p, size_t n, char16_t* dst) {
-    size_t k = 0;
-#if defined(__SSE2__)
-    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), zero = _mm_setzero_si128();
-    for (; k + 16 <= n; k += 16) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + k), _mm_unpacklo_epi8(v, zero));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + k + 8), _mm_unpackhi_epi8(v, zero));
-      const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr));
-      const auto stop = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(v, breaks)));
-      if (stop != 0) return k + static_cast<size_t>(std::countr_zero(stop));
-    }
-#endif
-    for (; k < n; ++k) {
-      const auto c = static_cast<unsigned char>(p[k]);
-      if (c >= 0x80 || c == '\n' || c == '\r') break;
-      dst[k] = c;
-    }
-    return k;
-  }
-
-  // Position after the break at p[k]; a CR at the end of the chunk may have
-  // its LF at the start of the next one.
-  size_t AfterBreak(const char* p, size_t n, size_t k) {
-    const char c = p[k++];
-    if (c == '\r') {
-      if (k < n) {
-        if (p[k] == '\n') ++k;
-      } else {
-        skipLf_ = true;
-      }
-    }
-    return k;
-  }
-
   void Decode(std::u16string& out, std::string_view bytes) {
     if (utf8_) {
       AppendFromUtf8(out, bytes);
@@ -218,7 +225,7 @@ class ByteLineReader {
   std::unique_ptr<char16_t[]> line_;  // room for a chunk's worth of units
   std::string pending_;               // bytes of a line begun in an earlier chunk
   std::u16string run_, whole_;
-  bool skipLf_ = false;
+  Breaks<char> breaks_;
 };
 
 // Reads the next chunk after `keep` bytes already at the buffer's start;
@@ -304,89 +311,127 @@ char16_t Unit(const unsigned char* q, bool bigEndian) {
                    : static_cast<char16_t>(q[1] << 8 | q[0]);
 }
 
-// Code page and UTF-16 files are read in one pass. UTF-8 files are checked in
-// a first pass, as any invalid sequence means that no line is read.
-bool ReadLines(const std::u16string& path, TextEncoding& encoding,
-               const std::function<void(std::u16string_view)>& onLine) {
-  encoding = TextEncoding::CodePage;
-  detail::InputFile file(path);
-  if (!file.IsOpen()) return false;
-  const size_t chunk = ChunkSize(file);
-  std::unique_ptr<char[]> buffer(new (std::nothrow) char[chunk]);
-  if (!buffer) return false;
-  int64_t got = Fill(file, buffer.get(), chunk, 0);
-  if (got < 0) return false;
-  const size_t mark = MarkLength(std::string_view(buffer.get(), static_cast<size_t>(got)), encoding);
+using OnLine = std::function<void(std::u16string_view)>;
 
-  if (encoding == TextEncoding::Utf8) {
-    bool valid = false;
-    std::unique_ptr<char[]> check(new (std::nothrow) char[chunk]);
-    if (!check || !CheckUtf8(path, check.get(), chunk, valid)) {
-      encoding = TextEncoding::CodePage;
-      return false;
-    }
-    if (!valid) return true;  // not UTF-8 anywhere: no text at all
+// A file being read in chunks: the buffer holds `got` bytes, the text
+// starting at `from` (after the byte-order mark in the first chunk).
+struct Chunks {
+  detail::InputFile& file;
+  char* buffer;
+  size_t chunk;
+  int64_t got;
+  size_t from;
+  // Reads the next chunk after `keep` bytes already at the buffer's start;
+  // false on a read error.
+  bool Next(size_t keep) {
+    got = Fill(file, buffer, chunk, keep);
+    from = 0;
+    return got >= 0;
   }
+  bool Last() const { return static_cast<size_t>(got) < chunk; }
+};
 
-  bool ended = false;  // a NUL ends the text
-  size_t from = mark;
-  if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) {
-    const bool bigEndian = encoding == TextEncoding::Utf16BE;
-    LineSplitter<char16_t> lines;
-    auto emit = [&](const char16_t* p, size_t n) { onLine(std::u16string_view(p, n)); };
-    std::u16string units;
-    size_t keep = 0;  // an odd byte carried to the next chunk
-    for (;;) {
-      const size_t len = static_cast<size_t>(got);
-      units.clear();
-      const auto* q = reinterpret_cast<const unsigned char*>(buffer.get());
-      size_t i = from;
-      for (; i + 1 < len; i += 2) {
-        const char16_t c = Unit(q + i, bigEndian);
-        if (c == 0) {
-          ended = true;
-          break;
-        }
-        units.push_back(c);
-      }
-      lines.Feed(units.data(), units.size(), emit);
-      if (ended || len < chunk) break;  // an odd last byte is dropped
-      keep = len - i;
-      if (keep > 0) buffer[0] = buffer[len - 1];
-      got = Fill(file, buffer.get(), chunk, keep);
-      if (got < 0) return false;
-      from = 0;
-    }
-    lines.Finish(emit);
-    return true;
-  }
-
-  ByteLineReader lines(encoding == TextEncoding::Utf8, chunk);
+// UTF-16 units are collected per chunk, up to a NUL, and split into lines.
+bool ReadUtf16Lines(Chunks& in, bool bigEndian, const OnLine& onLine) {
+  LineSplitter<char16_t> lines;
+  auto emit = [&](const char16_t* p, size_t n) { onLine(std::u16string_view(p, n)); };
+  std::u16string units;
   for (;;) {
-    size_t len = static_cast<size_t>(got);
-    if (const void* nul = std::memchr(buffer.get() + from, 0, len - from)) {
-      len = static_cast<size_t>(static_cast<const char*>(nul) - buffer.get());
+    const size_t len = static_cast<size_t>(in.got);
+    units.clear();
+    const auto* q = reinterpret_cast<const unsigned char*>(in.buffer);
+    bool ended = false;  // a NUL ends the text
+    size_t i = in.from;
+    for (; i + 1 < len; i += 2) {
+      const char16_t c = Unit(q + i, bigEndian);
+      if (c == 0) {
+        ended = true;
+        break;
+      }
+      units.push_back(c);
+    }
+    lines.Feed(units.data(), units.size(), emit);
+    if (ended || in.Last()) break;  // an odd last byte is dropped
+    const size_t keep = len - i;    // an odd byte carried to the next chunk
+    if (keep > 0) in.buffer[0] = in.buffer[len - 1];
+    if (!in.Next(keep)) return false;
+  }
+  lines.Finish(emit);
+  return true;
+}
+
+// Code page or UTF-8 bytes, up to a NUL.
+template <bool kVector>
+bool ReadByteLines(Chunks& in, bool utf8, const OnLine& onLine) {
+  ByteLineReader<kVector> lines(utf8, in.chunk);
+  for (;;) {
+    size_t len = static_cast<size_t>(in.got);
+    bool ended = false;  // a NUL ends the text
+    if (const void* nul = std::memchr(in.buffer + in.from, 0, len - in.from)) {
+      len = static_cast<size_t>(static_cast<const char*>(nul) - in.buffer);
       ended = true;
     }
-    lines.Feed(buffer.get() + from, len - from, onLine);
-    if (ended || static_cast<size_t>(got) < chunk) break;
-    got = Fill(file, buffer.get(), chunk, 0);
-    if (got < 0) return false;
-    from = 0;
+    lines.Feed(in.buffer + in.from, len - in.from, onLine);
+    if (ended || in.Last()) break;
+    if (!in.Next(0)) return false;
   }
   lines.Finish(onLine);
   return true;
 }
 
+// Code page and UTF-16 files are read in one pass. UTF-8 files are checked in
+// a first pass, as any invalid sequence means that no line is read.
+bool ReadLines(const std::u16string& path, TextEncoding& encoding, const OnLine& onLine,
+               const detail::TextReadOptions& options) {
+  encoding = TextEncoding::CodePage;
+  detail::InputFile file(path);
+  if (!file.IsOpen()) return false;
+  const size_t chunk = ChunkSize(file, options.chunk);
+  std::unique_ptr<char[]> buffer(new (std::nothrow) char[chunk]);
+  if (!buffer) return false;
+  Chunks in{file, buffer.get(), chunk, 0, 0};
+  if (!in.Next(0)) return false;
+  in.from = MarkLength(std::string_view(in.buffer, static_cast<size_t>(in.got)), encoding);
+
+  switch (encoding) {
+    case TextEncoding::Utf16LE:
+    case TextEncoding::Utf16BE:
+      return ReadUtf16Lines(in, encoding == TextEncoding::Utf16BE, onLine);
+    case TextEncoding::Utf8: {
+      bool valid = false;
+      std::unique_ptr<char[]> check(new (std::nothrow) char[chunk]);
+      if (!check || !CheckUtf8(path, check.get(), chunk, valid)) {
+        encoding = TextEncoding::CodePage;
+        return false;
+      }
+      if (!valid) return true;  // not UTF-8 anywhere: no text at all
+      break;
+    }
+    case TextEncoding::CodePage:
+      break;
+  }
+  const bool utf8 = encoding == TextEncoding::Utf8;
+  return options.vector ? ReadByteLines<true>(in, utf8, onLine)
+                        : ReadByteLines<false>(in, utf8, onLine);
+}
+
 }  // namespace
 
-bool ReadTextFileLines(const std::u16string& path, TextEncoding& encoding,
-                       const std::function<void(std::u16string_view)>& onLine) {
+namespace detail {
+
+bool ReadTextFileLines(const std::u16string& path, TextEncoding& encoding, const OnLine& onLine,
+                       const TextReadOptions& options) {
   try {
-    return ReadLines(path, encoding, onLine);
+    return ReadLines(path, encoding, onLine, options);
   } catch (const std::bad_alloc&) {
     return false;  // a line or a buffer did not fit in memory
   }
+}
+
+}  // namespace detail
+
+bool ReadTextFileLines(const std::u16string& path, TextEncoding& encoding, const OnLine& onLine) {
+  return detail::ReadTextFileLines(path, encoding, onLine, {});
 }
 
 bool ReadTextFile(const std::u16string& path, TextEncoding& encoding,

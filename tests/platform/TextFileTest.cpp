@@ -9,6 +9,7 @@
 
 #include "TempDir.h"
 #include "platform/Platform.h"
+#include "platform/common/Internal.h"
 
 namespace {
 
@@ -178,38 +179,62 @@ TEST_F(TextFile, UnreadableFileGivesFalseAndNoLines) {
 
 namespace {
 
-// Large files are read in chunks of 1 MiB: a line break, a double-byte
-// character or a UTF-8 sequence split across two chunks reads as if whole.
-TEST_F(TextFile, LinesAcrossChunkBoundaries) {
-  constexpr size_t kChunk = size_t{1} << 20;
-  const std::string fill(kChunk - 1, 'x');
-  const std::u16string wideFill(fill.begin(), fill.end());
+// Reads `bytes` as a file in chunks of `chunk` bytes (0: the reader's own
+// size), with the SSE2 line scanner or the plain loop beside it.
+Lines ReadInChunks(const TempDir& dir, std::string_view bytes, size_t chunk, bool vector) {
+  const std::u16string path = dir.Put(u"chunks.txt", bytes);
+  Lines lines;
+  TextEncoding encoding;
+  EXPECT_TRUE(platform::detail::ReadTextFileLines(
+      path, encoding, [&](std::u16string_view line) { lines.emplace_back(line); },
+      {chunk, vector}));
+  return lines;
+}
 
-  // CR as the chunk's last byte, its LF opening the next chunk: one break.
-  EXPECT_EQ(Read(fill + "\r\nnext\r\n", TextEncoding::CodePage), (Lines{wideFill, u"next"}));
-  // A lone CR there, then an empty line.
-  EXPECT_EQ(Read(fill + "\r\r\nend", TextEncoding::CodePage), (Lines{wideFill, u"", u"end"}));
-  // A Shift-JIS character whose lead byte ends the chunk.
-  EXPECT_EQ(Read(fill + "\x83\x65\r\n", TextEncoding::CodePage), (Lines{wideFill + u"テ"}));
-  // A UTF-8 sequence split after its first byte (3 bytes of mark before).
-  const std::string utf8Fill(kChunk - 4, 'x');
-  const std::u16string wideUtf8Fill(utf8Fill.begin(), utf8Fill.end());
-  EXPECT_EQ(Read("\xEF\xBB\xBF" + utf8Fill + "\xE6\xA8\xAA\nb", TextEncoding::Utf8),
-            (Lines{wideUtf8Fill + u"横", u"b"}));
-  // ... and invalid bytes far after the first chunk still void the whole file.
-  EXPECT_EQ(Read("\xEF\xBB\xBF" + utf8Fill + "\r\n" + fill + "\xFF", TextEncoding::Utf8), Lines{});
-  // UTF-16: CR as the chunk's last unit, LF as the next chunk's first.
-  std::u16string units(kChunk / 2 - 2, u'y');
-  EXPECT_EQ(Read("\xFF\xFE" + Utf16(units + u"\r\n", false), TextEncoding::Utf16LE),
-            (Lines{units}));
-  // A NUL in a later chunk ends the text there.
-  EXPECT_EQ(Read(fill + "\nab" + std::string(1, '\0') + "cd\r\n", TextEncoding::CodePage),
-            (Lines{wideFill, u"ab"}));
+// A line break, a double-byte character or a UTF-8 sequence split across two
+// chunks reads as if whole: each case after every number of bytes from 0 to
+// three chunks, read in chunks of 16 bytes.
+TEST_F(TextFile, LinesAcrossChunkBoundaries) {
+  constexpr size_t kChunk = 16;
+  const std::string bom = "\xEF\xBB\xBF";
+  const struct {
+    const char* name;
+    std::string head, tail;  // the file: head, the fill, tail
+    Lines lines;             // the fill goes before the first line's text
+  } cases[] = {
+      {"CR LF across", "", "\r\nnext\r\n", {u"", u"next"}},
+      {"lone CR, then an empty line", "", "\r\r\nend", {u"", u"", u"end"}},
+      {"Shift-JIS character across", "", "\x83\x65\r\n", {u"テ"}},
+      {"UTF-8 sequence across", bom, "\xE6\xA8\xAA\nb", {u"横", u"b"}},
+      {"invalid UTF-8 chunks later", bom, "\r\n" + std::string(40, 'x') + "\xFF", {}},
+      {"UTF-16 CR LF across", "\xFF\xFE", std::string("\r\0\n\0", 4), {u""}},
+      {"UTF-16 character across", "\xFE\xFF", std::string("\x6A\x2A\0\n\0b", 6), {u"横", u"b"}},
+      {"NUL in a later chunk", "", "\nab" + std::string(1, '\0') + "cd\r\n", {u"", u"ab"}},
+  };
+  for (const auto& c : cases) {
+    const bool utf16 = c.head == "\xFF\xFE" || c.head == "\xFE\xFF";
+    for (size_t fill = 0; fill <= 3 * kChunk; ++fill) {
+      std::string bytes = c.head;
+      for (size_t k = 0; k < fill; ++k) {
+        bytes += utf16 ? (c.head == "\xFF\xFE" ? std::string("y\0", 2) : std::string("\0y", 2))
+                       : std::string("x");
+      }
+      bytes += c.tail;
+      Lines expected = c.lines;
+      if (!expected.empty()) expected[0].insert(0, fill, utf16 ? u'y' : u'x');
+      for (const bool vector : {true, false}) {
+        SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(fill) + " before" +
+                     (vector ? "" : ", plain loop"));
+        EXPECT_EQ(ReadInChunks(dir_, bytes, kChunk, vector), expected);
+      }
+    }
+  }
 }
 
 // The reader decodes lines in place as it splits them. It must give what
 // splitting the bytes at CR LF, CR and LF and decoding each line alone gives,
-// whatever the bytes and wherever the 1 MiB chunks fall.
+// whatever the bytes and wherever the chunks fall, with the SSE2 scanner and
+// with the plain loop.
 TEST_F(TextFile, ReadsAsIfEachLineWereDecodedAlone) {
   std::mt19937 rng(932);
   auto reference = [](std::string_view bytes, bool utf8) {
@@ -229,26 +254,39 @@ TEST_F(TextFile, ReadsAsIfEachLineWereDecodedAlone) {
     }
     return lines;
   };
-  // Code page: any byte but NUL, breaks and lead bytes more often than chance.
-  const std::string pieces[] = {"\r",   "\n",   "\r\n", "\x83", "\x83\x65",      "\x81\n",
-                                "\xE0", "\xFD", "\xB1", "\x5C", "0 1.5 -2 3\r\n"};
-  std::string bytes;
-  while (bytes.size() < 3 * (size_t{1} << 20)) {
-    if (rng() % 2) {
-      bytes += pieces[rng() % std::size(pieces)];
-    } else {
-      bytes += static_cast<char>(1 + rng() % 255);
+  // Small files in small chunks, and large ones in the reader's own (1 MiB).
+  const struct {
+    size_t bytes, chunk, longLine;
+  } sizes[] = {{size_t{64} << 10, 16, 100},
+               {size_t{64} << 10, 64, 1000},
+               {size_t{3} << 20, 0, size_t{1} << 20}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE("chunk " + std::to_string(size.chunk));
+    // Code page: any byte but NUL, breaks and lead bytes more often than
+    // chance, now and then a line longer than a chunk.
+    const std::string pieces[] = {"\r",   "\n",   "\r\n", "\x83", "\x83\x65",      "\x81\n",
+                                  "\xE0", "\xFD", "\xB1", "\x5C", "0 1.5 -2 3\r\n"};
+    std::string bytes;
+    while (bytes.size() < size.bytes) {
+      if (rng() % 2) {
+        bytes += pieces[rng() % std::size(pieces)];
+      } else {
+        bytes += static_cast<char>(1 + rng() % 255);
+      }
+      if (rng() % 100000 == 0) bytes += std::string(size.longLine, 'L');
     }
-    if (rng() % 100000 == 0) bytes += std::string(1 << 20, 'L');  // longer than a chunk
+    // UTF-8 (it must be valid): ASCII, breaks and characters of 2 to 4 bytes.
+    std::u16string text;
+    const std::u16string chars[] = {u"\r", u"\n", u"\r\n", u"é", u"横", u"\U0001F600", u"ab c"};
+    while (text.size() < size.bytes * 2 / 3) text += chars[rng() % std::size(chars)];
+    const std::string utf8 = platform::ToUtf8(text);
+    for (const bool vector : {true, false}) {
+      SCOPED_TRACE(vector ? "SSE2" : "plain loop");
+      EXPECT_TRUE(ReadInChunks(dir_, bytes, size.chunk, vector) == reference(bytes, false));
+      EXPECT_TRUE(ReadInChunks(dir_, "\xEF\xBB\xBF" + utf8, size.chunk, vector) ==
+                  reference(utf8, true));
+    }
   }
-  EXPECT_TRUE(Read(bytes, TextEncoding::CodePage) == reference(bytes, false));
-
-  // UTF-8 (it must be valid): ASCII, breaks and characters of 2 to 4 bytes.
-  std::u16string text;
-  const std::u16string chars[] = {u"\r", u"\n", u"\r\n", u"é", u"横", u"\U0001F600", u"ab c"};
-  while (text.size() < 2 * (size_t{1} << 20)) text += chars[rng() % std::size(chars)];
-  const std::string utf8 = platform::ToUtf8(text);
-  EXPECT_TRUE(Read("\xEF\xBB\xBF" + utf8, TextEncoding::Utf8) == reference(utf8, true));
 }
 
 }  // namespace
