@@ -12,13 +12,9 @@
 #include <utility>
 #include <vector>
 
-namespace JwwGaibu {
+#include "exchange/PageArena.h"
 
-namespace detail {
-// Zero-filled memory from the system (the platform layer's page allocator).
-void* AllocateZeroed(size_t bytes);
-void FreeZeroed(void* p, size_t bytes);
-}  // namespace detail
+namespace JwwGaibu {
 
 template <class T>
 class BlockArray {
@@ -66,19 +62,14 @@ class BlockArray {
     if constexpr (!kZeroValid) {
       for (T* b : blocks_) std::destroy_n(b, kBlock);
     }
-    for (const Slab& s : slabs_) detail::FreeZeroed(s.p, s.bytes);
     std::vector<T*>().swap(blocks_);
-    std::vector<Slab>().swap(slabs_);
-    next_ = nullptr;
-    left_ = 0;
+    slabs_.Release();
     size_ = 0;
   }
 
   void swap(BlockArray& other) noexcept {
     blocks_.swap(other.blocks_);
     slabs_.swap(other.slabs_);
-    std::swap(next_, other.next_);
-    std::swap(left_, other.left_);
     std::swap(size_, other.size_);
   }
 
@@ -129,40 +120,16 @@ class BlockArray {
   static constexpr bool kZeroValid =
       std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>;
 
-  struct Slab {
-    void* p;
-    size_t bytes;
-  };
+  static constexpr size_t kBlockBytes = kBlock * sizeof(T);
 
-  // Blocks come from slabs that double with the array, so a small model takes
-  // little. Past a few hundred kilobytes every slab is whole huge pages (about
-  // 4 MB): where the system has them, one fault then maps 2 MB instead of 4 KB.
   T* NewBlock() {
-    if (left_ == 0) {
-      constexpr size_t kBlockBytes = kBlock * sizeof(T);
-      constexpr size_t kHuge = size_t{2} << 20;
-      constexpr size_t kSmall = size_t{256} << 10;
-      const size_t used = blocks_.size() * kBlockBytes;
-      size_t bytes = std::max(used, kBlockBytes);
-      if (used >= kSmall) bytes = (std::max(kBlockBytes, 2 * kHuge) + kHuge - 1) / kHuge * kHuge;
-      if (slabs_.size() == slabs_.capacity()) slabs_.reserve(2 * slabs_.size() + 1);
-      void* p = detail::AllocateZeroed(bytes);
-      if (p == nullptr) throw std::bad_alloc();
-      slabs_.push_back(Slab{p, bytes});
-      next_ = static_cast<T*>(p);
-      left_ = bytes / kBlockBytes;
-    }
-    T* block = next_;
-    next_ += kBlock;
-    --left_;
+    T* block = reinterpret_cast<T*>(slabs_.Take(kBlockBytes));
     if constexpr (!kZeroValid) std::uninitialized_value_construct_n(block, kBlock);
     return block;
   }
 
   std::vector<T*> blocks_;
-  std::vector<Slab> slabs_;
-  T* next_ = nullptr;
-  size_t left_ = 0;
+  PageArena slabs_{kBlockBytes};  // blocks of zero-filled memory
   size_t size_ = 0;
 };
 

@@ -1,23 +1,18 @@
-// The output buffer's storage: command lines laid one after another in large
-// chunks and indexed by position, so that a million lines cost no allocation
+// The output buffer's storage: command lines laid one after another in a page
+// arena and indexed by position, so that a million lines cost no allocation
 // each. The text is kept as generalized UTF-8 (surrogates that have no pair
 // are kept as three bytes of their own), half the size of UTF-16 for command
 // lines, and a line reads back as exactly the UTF-16 text that was stored.
 // Stored text never moves.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
-#include <cstdint>
-#include <cstring>
 #include <iterator>
-#include <memory>
-#include <new>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "exchange/BlockArray.h"
+#include "exchange/PageArena.h"
 
 namespace JwwGaibu {
 
@@ -44,25 +39,14 @@ class LineBuffer {
   // Empties the buffer and releases its storage.
   void clear() {
     index_.clear();
-    for (const Chunk& c : chunks_) detail::FreeZeroed(c.text, c.bytes);
-    std::vector<Chunk>().swap(chunks_);
-    next_ = nullptr;
-    left_ = 0;
-    chunkSize_ = kFirstChunk;
+    text_.Release();
   }
   // Stores `s` as line i (i < size()).
   void Set(size_t i, std::u16string_view s);
   // Room for a line of at most `bytes` bytes, to be written in place (ASCII
   // is its own encoding) and then stored as line i by Commit(i, length).
-  char* Reserve(size_t bytes) {
-    if (bytes > left_) NewChunk(bytes);
-    return next_;
-  }
-  void Commit(size_t i, size_t length) {
-    index_[i] = Entry{next_, length};
-    next_ += length;
-    left_ -= length;
-  }
+  char* Reserve(size_t bytes) { return text_.Room(bytes); }
+  void Commit(size_t i, size_t length) { index_[i] = Entry{text_.Take(length), length}; }
 
   class const_iterator {
    public:
@@ -107,34 +91,8 @@ class LineBuffer {
     const char* text = nullptr;
     size_t length = 0;
   };
-  // Chunks double from 8 KB to 256 KB, then are 4 MB (whole huge pages where
-  // the system has them); a longer line gets its own.
-  static constexpr size_t kFirstChunk = size_t{1} << 13;
-  static constexpr size_t kLastSmallChunk = size_t{1} << 18;
-  static constexpr size_t kLargeChunk = size_t{1} << 22;
-
-  struct Chunk {
-    char* text;
-    size_t bytes;
-  };
-
-  // From the system's pages.
-  void NewChunk(size_t atLeast) {
-    const size_t bytes = std::max(chunkSize_, atLeast);
-    if (chunks_.size() == chunks_.capacity()) chunks_.reserve(2 * chunks_.size() + 1);
-    void* p = detail::AllocateZeroed(bytes);
-    if (p == nullptr) throw std::bad_alloc();
-    chunks_.push_back(Chunk{static_cast<char*>(p), bytes});
-    next_ = chunks_.back().text;
-    left_ = bytes;
-    chunkSize_ = chunkSize_ >= kLastSmallChunk ? kLargeChunk : chunkSize_ * 2;
-  }
-
   BlockArray<Entry> index_;
-  std::vector<Chunk> chunks_;
-  char* next_ = nullptr;
-  size_t left_ = 0;
-  size_t chunkSize_ = kFirstChunk;
+  PageArena text_{size_t{8} << 10};
 };
 
 }  // namespace JwwGaibu

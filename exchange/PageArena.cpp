@@ -1,0 +1,34 @@
+// The arena's slabs: pages from the platform layer.
+#include "exchange/PageArena.h"
+
+#include <algorithm>
+#include <new>
+
+#include "platform/Platform.h"
+
+namespace JwwGaibu {
+
+void PageArena::NewSlab(size_t atLeast) {
+  constexpr size_t kHuge = size_t{2} << 20;
+  constexpr size_t kSmallArena = size_t{256} << 10;
+  constexpr size_t kLargeSlab = size_t{4} << 20;
+  size_t bytes = std::max({held_, smallest_, atLeast});
+  if (held_ >= kSmallArena) bytes = (std::max(atLeast, kLargeSlab) + kHuge - 1) / kHuge * kHuge;
+  if (slabs_.size() == slabs_.capacity()) slabs_.reserve(2 * slabs_.size() + 1);
+  void* p = platform::AllocatePages(bytes);
+  if (p == nullptr) throw std::bad_alloc();
+  slabs_.push_back(Slab{p, bytes});
+  next_ = static_cast<char*>(p);
+  left_ = bytes;
+  held_ += bytes;
+}
+
+void PageArena::Release() {
+  for (const Slab& s : slabs_) platform::FreePages(s.p, s.bytes);
+  std::vector<Slab>().swap(slabs_);
+  next_ = nullptr;
+  left_ = 0;
+  held_ = 0;
+}
+
+}  // namespace JwwGaibu
