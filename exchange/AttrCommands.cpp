@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "exchange/AttrRules.h"
 #include "exchange/JwwGaibu.h"
 #include "util/MyFunc.h"
 
@@ -115,8 +116,7 @@ void TJGdata::S_Ltp(int32_t ltp, int32_t mode) try {
 
 void TJGdata::S_Wid(int32_t wid) try {
   if (!WidF) return;
-  if (wid == -1) wid = CurWid;
-  if (wid < 0 || wid > 30000) wid = 0;
+  wid = attr::Width(*this, wid);
   if (!w_FlgWid && wid == w_Wid) return;
   SendMem(IntLine(u"lw", wid));
   w_Wid = wid;
@@ -126,46 +126,38 @@ void TJGdata::S_Wid(int32_t wid) try {
 }
 
 void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode) try {
-  if (mode == 1) col = ConvCol(col);
-  if (mjs < 0 || mjs > 10) {
-    mjs = CurMjs;
-    if (mjs == 0) {
-      mw = CurMjsW;
-      mh = CurMjsH;
-      md = CurMjsD;
-      col = CurMjsC;
-    }
-  }
+  const attr::TextKind k =
+      attr::TextKindOf(*this, {mjs, mw, mh, md, mode == 1 ? ConvCol(col) : col});
   const bool sizeChanged =
-      mjs == 0 && (mw != w_MjsW || mh != w_MjsH || md != w_MjsD || col != w_MjsC);
-  if (!w_FlgMjs && mjs == w_Mjs && !sizeChanged) return;
-  if (mjs == 0) {
+      k.mjs == 0 && (k.mw != w_MjsW || k.mh != w_MjsH || k.md != w_MjsD || k.col != w_MjsC);
+  if (!w_FlgMjs && k.mjs == w_Mjs && !sizeChanged) return;
+  if (k.mjs == 0) {
     std::u16string line;
     line.reserve(64);
     line.append(u"cn0 ");
-    MyFunc::AppendFloatText(line, mw);
+    MyFunc::AppendFloatText(line, k.mw);
     line.push_back(u' ');
-    MyFunc::AppendFloatText(line, mh);
+    MyFunc::AppendFloatText(line, k.mh);
     line.push_back(u' ');
-    MyFunc::AppendFloatText(line, md);
+    MyFunc::AppendFloatText(line, k.md);
     line.push_back(u' ');
-    MyFunc::AppendIntText(line, col);
+    MyFunc::AppendIntText(line, k.col);
     SendMem(std::move(line));
-    w_MjsW = mw;
-    w_MjsH = mh;
-    w_MjsD = md;
-    w_MjsC = col;
+    w_MjsW = k.mw;
+    w_MjsH = k.mh;
+    w_MjsD = k.md;
+    w_MjsC = k.col;
   } else {
-    SendMem(IntLine(u"cn", mjs));
+    SendMem(IntLine(u"cn", k.mjs));
   }
-  w_Mjs = mjs;
+  w_Mjs = k.mjs;
   w_FlgMjs = false;
 } catch (...) {
   incomplete_ = true;
 }
 
 void TJGdata::S_Mbs(int32_t mbs) try {
-  if (mbs < 0 || mbs > 8) mbs = 0;
+  mbs = attr::MbsCode(mbs);
   if (!w_FlgMbs && mbs == w_Mbs) return;
   SendMem(IntLine(u"cc", mbs));
   w_Mbs = mbs;
@@ -183,7 +175,7 @@ void TJGdata::S_Font(const SharedText& fnt) try { SendFont(fnt, &fnt); } catch (
 }
 
 void TJGdata::SendFont(std::u16string_view fnt, const SharedText* shared) {
-  if (fnt.empty() || fnt == u"<>") {
+  if (attr::NamesCurrentFont(fnt)) {
     fnt = CurFont;
     shared = nullptr;
   }
@@ -213,7 +205,7 @@ void TJGdata::S_PCol(int32_t col, int32_t mode) try {
 }
 
 void TJGdata::S_SCol(int32_t col) try {
-  if (col < 0 || col > 16777215) col = 0;
+  col = attr::SolidColour(col);
   if (!w_FlgCol && w_Col == 10 && !w_FlgSCol && col == w_SlCol) return;
   SendMem(IntLine(u"lc10 ", col));
   w_SlCol = col;
@@ -225,21 +217,18 @@ void TJGdata::S_SCol(int32_t col) try {
 }
 
 void TJGdata::S_SColRGB(int32_t r, int32_t g, int32_t b) try {
-  if (r < 0 || r > 255) r = 0;
-  if (g < 0 || g > 255) g = 0;
-  if (b < 0 || b > 255) b = 0;
-  S_SCol(r + 256 * g + 65536 * b);
+  S_SCol(attr::SolidRGB(r, g, b));
 } catch (...) {
   incomplete_ = true;
 }
 
 void TJGdata::S_Attr(bool at1, bool at2, bool at3, bool at4, bool at5) try {
-  if (at1) SendMem(std::u16string(u"z1"));
-  if (at2) SendMem(std::u16string(u"z2"));
-  if (at3) SendMem(std::u16string(u"z3"));
-  // "z4" only goes out while "z5" is clear.
-  if (at4 && !at5) SendMem(std::u16string(u"z4"));
-  if (at5) SendMem(std::u16string(u"z5"));
+  static constexpr std::u16string_view kLines[] = {u"z1", u"z2", u"z3", u"z4", u"z5"};
+  const int32_t bits = attr::AttrBits(int32_t{at1} | (int32_t{at2} << 1) | (int32_t{at3} << 2) |
+                                      (int32_t{at4} << 3) | (int32_t{at5} << 4));
+  for (int32_t k = 0; k < 5; ++k) {
+    if (bits & (1 << k)) SendMem(kLines[k]);
+  }
 } catch (...) {
   incomplete_ = true;
 }

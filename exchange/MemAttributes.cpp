@@ -2,6 +2,7 @@
 // the adders attach to new entities, without writing any line.
 #include <cstdint>
 
+#include "exchange/AttrRules.h"
 #include "exchange/JwwGaibu.h"
 #include "util/MyFunc.h"
 
@@ -59,40 +60,26 @@ void TJGdata::A_Ltp(int32_t ltp, int32_t mode) {
 }
 
 void TJGdata::A_Wid(int32_t wid) {
-  if (wid == -1) wid = CurWid;
-  if (wid < 0 || wid > 30000) wid = 0;
-  w_Wid = wid;
+  w_Wid = attr::Width(*this, wid);
 }
 
 void TJGdata::A_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode) {
-  if (mode == 1) col = ConvCol(col);
-  if (mjs < 0 || mjs > 10) {
-    mjs = CurMjs;
-    if (mjs == 0) {
-      mw = CurMjsW;
-      mh = CurMjsH;
-      md = CurMjsD;
-      col = CurMjsC;
-    }
-  }
-  w_MjsW = mw;
-  w_MjsH = mh;
-  w_MjsD = md;
-  w_MjsC = col;
-  w_Mjs = mjs;
-  aCol = ColToRGB(col);
+  const attr::TextKind k =
+      attr::TextKindOf(*this, {mjs, mw, mh, md, mode == 1 ? ConvCol(col) : col});
+  w_MjsW = k.mw;
+  w_MjsH = k.mh;
+  w_MjsD = k.md;
+  w_MjsC = k.col;
+  w_Mjs = k.mjs;
+  aCol = ColToRGB(k.col);
 }
 
 void TJGdata::A_Mbs(int32_t mbs) {
-  w_Mbs = (mbs < 0 || mbs > 8) ? 0 : mbs;
+  w_Mbs = attr::MbsCode(mbs);
 }
 
 void TJGdata::A_Font(std::u16string_view fnt) try {
-  if (fnt.empty() || fnt == u"<>") {
-    w_Font = CurFont;
-  } else {
-    w_Font = fnt;
-  }
+  w_Font = attr::NamesCurrentFont(fnt) ? std::u16string_view(CurFont) : fnt;
 } catch (...) {
   incomplete_ = true;
 }
@@ -104,21 +91,15 @@ void TJGdata::A_PCol(int32_t col, int32_t mode) {
 }
 
 void TJGdata::A_SCol(int32_t col) {
-  if (col < 0 || col > 16777215) col = 0;
-  w_SlCol = aSCol = col;
+  w_SlCol = aSCol = attr::SolidColour(col);
 }
 
 void TJGdata::A_SColRGB(int32_t r, int32_t g, int32_t b) {
-  if (r < 0 || r > 255) r = 0;
-  if (g < 0 || g > 255) g = 0;
-  if (b < 0 || b > 255) b = 0;
-  w_SlCol = aSCol = r + g * 256 + b * 65536;
+  w_SlCol = aSCol = attr::SolidRGB(r, g, b);
 }
 
 void TJGdata::A_Attr(int32_t att) {
-  int32_t bits = att & (1 | 2 | 4 | 16);
-  if ((att & 8) != 0 && (att & 16) == 0) bits |= 8;
-  w_Attr = bits;
+  w_Attr = attr::AttrBits(att);
 }
 
 }  // namespace JwwGaibu
