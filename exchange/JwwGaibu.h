@@ -166,7 +166,7 @@ enum : int32_t {
 };
 
 struct TJGdataPeer;  // test access to the private working state
-struct ReadScratch;  // reader's reusable line buffers
+class LineReader;    // the reader of one line and its buffers
 
 class TJGdata {
  public:
@@ -395,9 +395,9 @@ class TJGdata {
   bool incomplete_ = false;
 
   // Reader.
+  friend class LineReader;
   void ReadTempLine(std::u16string_view line);
-  void AddLineOrDimLine(double x1, double y1, double x2, double y2);
-  std::unique_ptr<ReadScratch> scratch_;
+  std::unique_ptr<LineReader> reader_;
 
   // Shared by the reader and the adders.
   void AddEntNo(int32_t kind, int32_t index);

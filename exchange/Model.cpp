@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "exchange/JwwGaibu.h"
-#include "exchange/ReadScratch.h"
+#include "exchange/LineReader.h"
 #include "util/MyFunc.h"
 
 namespace JwwGaibu {
@@ -23,7 +23,9 @@ void Release(LineBuffer& lines) { lines.clear(); }
 
 }  // namespace
 
-TJGdata::TJGdata() : scratch_(std::make_unique<ReadScratch>()) { DataInit(); }
+TJGdata::TJGdata() : reader_(std::make_unique<LineReader>(*this)) {
+  DataInit();
+}
 
 TJGdata::~TJGdata() { DataFree(); }
 

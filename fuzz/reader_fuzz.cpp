@@ -7,7 +7,7 @@
 #include "FuzzFile.h"
 #include "MemoryBound.h"
 #include "exchange/JwwGaibu.h"
-#include "exchange/ReadScratch.h"
+#include "exchange/Tokenizer.h"
 #include "platform/Platform.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     g.OpenTempFile(path);
     bound.Check(bytes.size(), "OpenTempFile");
   }
-  JwwGaibu::ReadScratch inPlace, copying;
+  JwwGaibu::LineFields inPlace, copying;
   platform::TextEncoding encoding;
   platform::ReadTextFileLines(path, encoding, [&](std::u16string_view line) {
     inPlace.Split(line);

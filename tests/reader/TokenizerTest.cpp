@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "TJGdataPeer.h"
-#include "exchange/ReadScratch.h"
+#include "exchange/Tokenizer.h"
 #include "util/MyFunc.h"
 
 namespace JwwGaibu {
 namespace {
 
-std::vector<std::u16string> Fields(ReadScratch& s) {
+std::vector<std::u16string> Fields(LineFields& s) {
   std::vector<std::u16string> out;
   for (int32_t k = 0; k < s.count; ++k) out.emplace_back(s.Field(k));
   return out;
@@ -66,7 +66,7 @@ TEST(Tokenizer, SplitsLinesIntoFields) {
       {u"\xD842\xDFB7 \xDFB7\xD842", {u"\xD842\xDFB7", u"\xDFB7\xD842"}},
       {u"~\u007f\u0080\uf8f2\uffff", {u"~\u007f\u0080\uf8f2\uffff"}},
   };
-  ReadScratch s;
+  LineFields s;
   for (const SplitCase& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.line));
     s.Split(c.line);
@@ -75,7 +75,7 @@ TEST(Tokenizer, SplitsLinesIntoFields) {
 }
 
 TEST(Tokenizer, FieldsBeyondTheLineAreEmpty) {
-  ReadScratch s;
+  LineFields s;
   s.Split(u"a long line with many fields in it 1 2 3 4 5 6");
   s.Split(u"pt 1");
   EXPECT_EQ(s.count, 2);
@@ -111,7 +111,7 @@ TEST(Tokenizer, DropsFieldsBeyondFourHundred) {
       {Numbers(0, 999), 400, u"399"},
       {Numbers(0, 398) + u" \"x y z " + Numbers(1, 500), 400, u"x y z " + Numbers(1, 500)},
   };
-  ReadScratch s;
+  LineFields s;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.count);
     s.Split(c.line);
@@ -126,7 +126,7 @@ TEST(Tokenizer, DropsFieldsBeyondFourHundred) {
 TEST(Tokenizer, InPlaceSplitMatchesCopyingSplit) {
   const char16_t alphabet[] = {u' ', u'\t', u'"', u'=', u'\x01', u'\r', u'a', u'5', u'.', u'あ'};
   std::mt19937 rng(418);
-  ReadScratch inPlace, copied;
+  LineFields inPlace, copied;
   for (int i = 0; i < 200000; ++i) {
     std::u16string line(rng() % 12, u' ');
     for (char16_t& c : line) c = alphabet[rng() % std::size(alphabet)];
@@ -158,7 +158,7 @@ TEST(Tokenizer, FourNumberLinesReadAsSplittingDescribes) {
                               u"0.1234567890123456789012345",
                               u"x"};
   std::mt19937 rng(4);
-  ReadScratch reference;
+  LineFields reference;
   for (int i = 0; i < 100000; ++i) {
     std::u16string line = (rng() % 2) ? u"1" : u"-";
     const int count = static_cast<int>(rng() % 12);

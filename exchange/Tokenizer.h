@@ -1,5 +1,5 @@
-// Private: the reader's buffers, kept between lines so that reading a large
-// file allocates nothing per line.
+// Private: the reader's line tokeniser. Its buffers are kept from line to
+// line, so that reading a large file allocates nothing per line.
 #pragma once
 
 #include <array>
@@ -8,14 +8,12 @@
 #include <string>
 #include <string_view>
 
-#include "exchange/JwwGaibu.h"
-
 namespace JwwGaibu {
 
 // Splits one line into fields. Field k is base[begin[k], end[k]): usually
 // the line itself, or `chars` when characters had to be dropped from inside a
 // field. Fields are valid until the next split and while the line lives.
-struct ReadScratch {
+struct LineFields {
   static constexpr int32_t kMaxFields = 400;
 
   std::u16string chars;
@@ -38,5 +36,10 @@ struct ReadScratch {
     return std::u16string_view(base + begin[i], end[i] - begin[i]);
   }
 };
+
+// The usual entity line, four plain decimals separated by blanks, read
+// without splitting: the values are those that splitting and TextToFloat
+// give. False for any other line, which splitting then reads.
+bool ScanFourDecimals(std::u16string_view line, double (&v)[4]);
 
 }  // namespace JwwGaibu

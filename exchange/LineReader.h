@@ -1,0 +1,97 @@
+// Private: reading one line of JWC_TEMP.TXT into a TJGdata. The line is
+// split into fields (Tokenizer.h) and handed, by its key (field 0) and its
+// number of fields N, to the first rule of the dispatch table in
+// ReadRules.cpp that takes it. The handlers follow the reader's stages:
+// header lines (ReadHeader.cpp), attribute lines (ReadAttributes.cpp) and
+// entity lines (ReadEntities.cpp).
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "exchange/JwwGaibu.h"
+#include "exchange/Tokenizer.h"
+#include "util/MyFunc.h"
+
+namespace JwwGaibu {
+
+class LineReader {
+ public:
+  explicit LineReader(TJGdata& g) : g_(g) {}
+  LineReader(const LineReader&) = delete;
+  LineReader& operator=(const LineReader&) = delete;
+
+  void Read(std::u16string_view line);
+
+  // The handlers, each named after what its lines carry; the rule numbers
+  // are those of the dispatch table.
+  // Header lines.
+  void FileName();         // 1
+  void AxisAngle();        // 2
+  void GroupScales();      // 3
+  void SheetSize();        // 4
+  void TextKindSizes();    // 5 to 8
+  void DrawingScaled();    // 9
+  void AreaCorners();      // 10
+  void ColourTable();      // 11
+  void IndicatedPoint();   // 27
+  void NextEntityPoint();  // 28
+  // Attribute lines.
+  void GroupName();    // 12
+  void LayerName();    // 13
+  void Group();        // 14
+  void Layer();        // 15
+  void Colour();       // 16
+  void LineType();     // 17
+  void Width();        // 18
+  void Font();         // 19
+  void TextKind();     // 20
+  void MbsCode();      // 21
+  void AttrBit();      // 22
+  void PointColour();  // 23
+  // Entity lines.
+  void CurveStart();      // 24
+  void DimensionStart();  // 25
+  void GroupEnd();        // 26
+  void Circle();          // 29
+  void Arc();             // 30
+  void Text();            // 31
+  void Point();           // 32
+  void Mark();            // 33
+  void Block();           // 34
+  void Solid2();          // 35
+  void Solid3();          // 36
+  void Solid4();          // 37
+  void SolidC();          // 38
+  void SolidE();          // 39
+  void SolidO();          // 40
+  void SolidG();          // 41
+  void LineOrDimLine();   // 42
+  // Rule 42 for a line of four numbers read without splitting.
+  void AddLineOrDimLine(double x1, double y1, double x2, double y2);
+
+ private:
+  // The fields of the line being read.
+  std::u16string_view Field(int32_t k) const { return fields_.Field(k); }
+  double Dbl(int32_t k) const { return MyFunc::TextToFloat(Field(k)); }
+  int32_t Num(int32_t k) const { return MyFunc::TextToInt(Field(k)); }
+  // The key from position `from` on (the key is at least that long).
+  std::u16string_view Rest(size_t from) const { return key_.substr(from); }
+  int32_t NumAfter(size_t from) const { return MyFunc::TextToInt(Rest(from)); }
+
+  // After an entity of rules 29 to 41: attribute bits and point number
+  // apply to one entity, and a curve or dimension ends.
+  void CloseEntity();
+  void FillText(TJwwEntText& t, int32_t no);
+  void AddSolid2(double x1, double y1, double x2, double y2);
+  void AddSolid3(double x1, double y1, double x2, double y2, double x3, double y3);
+  template <class Solid>
+  void AddSolidArc(int32_t kind, BlockArray<Solid>& array, int32_t& count);
+
+  TJGdata& g_;
+  LineFields fields_;
+  int32_t n_ = 0;  // N
+  std::u16string_view key_;
+};
+
+}  // namespace JwwGaibu
