@@ -1,10 +1,12 @@
-// The dialog's layout data and the layout rules every backend shares.
+// The dialog's layout data, and the layout rules and dialog keys that the
+// backends share.
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 #include <vector>
 
+#include "ui/DialogKeys.h"
 #include "ui/Layout.h"
 
 namespace ui {
@@ -120,6 +122,36 @@ TEST(Layout, ItemIndexClamping) {
   };
   const Case cases[] = {{-5, -1}, {-2, -1}, {-1, -1}, {0, 0}, {8, 8}, {9, 8}, {12, 8}};
   for (const Case& c : cases) EXPECT_EQ(ClampItemIndex(c.in, 9), c.out) << c.in;
+}
+
+// The keys of a Windows dialog, as the FLTK and the in-memory backends
+// handle them: the button each presses, and where Tab goes.
+TEST(DialogKeys, ButtonsAndTabStops) {
+  const FormLayout& form = Form1Layout();
+  EXPECT_EQ(EnterButton(form, "Edit2"), "Button1");
+  EXPECT_EQ(EnterButton(form, "RadioGroup1"), "Button1");
+  EXPECT_EQ(EnterButton(form, "Button2"), "Button2");
+  EXPECT_EQ(EnterButton(form, ""), "Button1");
+  EXPECT_EQ(EscapeButton(form), "Button2");
+  EXPECT_EQ(AltButton(form, u'y'), "Button1");
+  EXPECT_EQ(AltButton(form, u'N'), "Button2");
+  EXPECT_EQ(AltButton(form, u'x'), "");
+  EXPECT_EQ(AltButton(form, 0), "");
+
+  const std::vector<std::string_view> tabs = TabSequence(form);
+  struct Case {
+    std::string_view from;
+    bool back;
+    std::string_view to;
+  };
+  const Case cases[] = {
+      {"Edit1", false, "Edit2"},        {"Button2", false, "Edit1"}, {"Edit1", true, "Button2"},
+      {"Button1", true, "RadioGroup1"}, {"Label1", false, "Edit1"},  {"", true, "Button2"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(NextTabStop(tabs, c.from, c.back), c.to) << c.from << (c.back ? " back" : "");
+  }
+  EXPECT_EQ(NextTabStop({}, "Edit1", false), "");
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "ui/DialogKeys.h"
 #include "ui/Placement.h"
 #include "ui/Toolkit.h"
 
@@ -222,7 +223,6 @@ class FltkWindow final : public Window {
   Fl_Widget* Create(const ControlLayout& c);
   std::string_view FocusedControl() const;
   void FocusControl(std::string_view name);
-  void MoveFocus(int step);
   void Press(std::string_view button);
   const Radio* RadioOf(std::string_view name) const;
 
@@ -551,20 +551,8 @@ void FltkWindow::FocusControl(std::string_view name) {
   if (edit != edits_.end()) edit->second->position(edit->second->size(), 0);
 }
 
-void FltkWindow::MoveFocus(int step) {
-  const int n = static_cast<int>(tab_sequence_.size());
-  if (n == 0) return;
-  const std::string_view current = FocusedControl();
-  int i = -1;
-  for (int k = 0; k < n; ++k) {
-    if (tab_sequence_[static_cast<size_t>(k)] == current) i = k;
-  }
-  const int next = i < 0 ? (step > 0 ? 0 : n - 1) : (i + step + n) % n;
-  FocusControl(tab_sequence_[static_cast<size_t>(next)]);
-}
-
 void FltkWindow::Press(std::string_view button) {
-  if (!closed_) events_.Click(button);
+  if (!closed_ && !button.empty()) events_.Click(button);
 }
 
 bool FltkWindow::HandleKey(Fl_Window* target) {
@@ -572,41 +560,24 @@ bool FltkWindow::HandleKey(Fl_Window* target) {
   const int key = Fl::event_key();
   const int state = Fl::event_state();
   if (key == FL_Tab && !(state & (FL_CTRL | FL_ALT | FL_META))) {
-    MoveFocus((state & FL_SHIFT) ? -1 : 1);
+    const std::string_view next =
+        NextTabStop(tab_sequence_, FocusedControl(), (state & FL_SHIFT) != 0);
+    if (!next.empty()) FocusControl(next);
     return true;
   }
-  if (key == FL_Enter || key == FL_KP_Enter) {
-    const ControlLayout* focused = FindControl(layout_, FocusedControl());
-    if (focused != nullptr && focused->kind == ControlKind::Button) {
-      Press(focused->name);
-      return true;
+  const bool enter = key == FL_Enter || key == FL_KP_Enter;
+  const bool alt = (state & FL_ALT) && key >= 'a' && key <= 'z';
+  if (enter || key == FL_Escape || alt) {
+    std::string_view button;
+    if (enter) {
+      button = EnterButton(layout_, FocusedControl());
+    } else if (key == FL_Escape) {
+      button = EscapeButton(layout_);
+    } else {
+      button = AltButton(layout_, static_cast<char16_t>(key));
     }
-    for (const ControlLayout& c : layout_.controls) {
-      if (c.flags & kDefaultButton) {
-        Press(c.name);
-        return true;
-      }
-    }
-    return false;
-  }
-  if (key == FL_Escape) {
-    for (const ControlLayout& c : layout_.controls) {
-      if (c.flags & kCancelButton) {
-        Press(c.name);
-        return true;
-      }
-    }
-    return false;
-  }
-  if ((state & FL_ALT) && key >= 'a' && key <= 'z') {
-    const char16_t letter = static_cast<char16_t>(key - 'a' + 'A');
-    for (const ControlLayout& c : layout_.controls) {
-      if (c.kind == ControlKind::Button && AcceleratorOf(c.text) == letter) {
-        Press(c.name);
-        return true;
-      }
-    }
-    return false;
+    Press(button);
+    return !button.empty();
   }
   if (key == FL_Up || key == FL_Down || key == FL_Left || key == FL_Right) {
     const Radio* radio = RadioOf(FocusedControl());

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "ui/DialogKeys.h"
+
 namespace ui::memory {
 
 MemoryWindow::MemoryWindow(const FormLayout& layout, FormEvents& events, const Application& app)
@@ -118,12 +120,8 @@ void MemoryWindow::Focus(std::string_view control) {
 void MemoryWindow::PressTab(bool shift) {
   if (closed_) return;
   const std::vector<std::string_view> tabs = TabSequence(layout_);
-  if (tabs.empty()) return;
-  const size_t n = tabs.size();
-  size_t i = 0;
-  while (i < n && tabs[i] != focus_) ++i;
-  if (i == n) i = shift ? 0 : n - 1;  // from nowhere: the first (last) control
-  FocusControl(Control(tabs[shift ? (i + n - 1) % n : (i + 1) % n]));
+  const std::string_view next = NextTabStop(tabs, focus_, shift);
+  if (!next.empty()) FocusControl(Control(next));
 }
 
 void MemoryWindow::SelectItem(std::string_view radioGroup, int32_t index) {
@@ -143,38 +141,21 @@ void MemoryWindow::Click(std::string_view button) {
 
 void MemoryWindow::PressEnter() {
   if (closed_) return;
-  const ControlLayout* focused = FindControl(layout_, focus_);
-  if (focused != nullptr && focused->kind == ControlKind::Button) {
-    events_.Click(focused->name);
-    return;
-  }
-  for (const ControlLayout& c : layout_.controls) {
-    if (c.flags & kDefaultButton) {
-      events_.Click(c.name);
-      return;
-    }
-  }
+  Press(EnterButton(layout_, focus_));
 }
 
 void MemoryWindow::PressEscape() {
   if (closed_) return;
-  for (const ControlLayout& c : layout_.controls) {
-    if (c.flags & kCancelButton) {
-      events_.Click(c.name);
-      return;
-    }
-  }
+  Press(EscapeButton(layout_));
 }
 
 void MemoryWindow::PressAlt(char16_t letter) {
   if (closed_) return;
-  if (letter >= u'a' && letter <= u'z') letter = static_cast<char16_t>(letter - u'a' + u'A');
-  for (const ControlLayout& c : layout_.controls) {
-    if (c.kind == ControlKind::Button && AcceleratorOf(c.text) == letter) {
-      events_.Click(c.name);
-      return;
-    }
-  }
+  Press(AltButton(layout_, letter));
+}
+
+void MemoryWindow::Press(std::string_view button) {
+  if (!button.empty()) events_.Click(button);
 }
 
 void MemoryWindow::CloseBox() {

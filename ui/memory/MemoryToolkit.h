@@ -71,6 +71,7 @@ class MemoryWindow final : public Window {
 
   const ControlLayout& Control(std::string_view name) const;
   void FocusControl(const ControlLayout& c);
+  void Press(std::string_view button);  // none when empty
 
   const FormLayout& layout_;
   FormEvents& events_;
