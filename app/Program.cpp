@@ -1,6 +1,7 @@
 // The program's run from start to exit.
 #include "app/Program.h"
 
+#include "app/Form1Layout.h"
 #include "app/Unit1.h"
 
 namespace k418 {
@@ -10,7 +11,7 @@ int RunProgram(ui::Application& app, const std::u16string& programPath) {
   // early, with exit code 0 all the same.
   try {
     app.SetMainFormOnTaskBar(true);
-    app.SetTitle(kApplicationTitle);
+    app.SetTitle(kTitle);
     TForm1 form1(app, programPath);
     app.Run();
   } catch (...) {

@@ -2,13 +2,10 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "ui/Toolkit.h"
 
 namespace k418 {
-
-inline constexpr std::u16string_view kApplicationTitle = u"k418 - 矩形を作図";
 
 // Runs the program on `app` with the program file at `programPath`; returns
 // the exit code, always 0.

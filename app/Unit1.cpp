@@ -4,11 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "app/Form1Layout.h"
 #include "app/Rectangle.h"
 #include "platform/Platform.h"
 #include "util/MyFunc.h"
 
 namespace k418 {
+
+using namespace form1;
 
 namespace {
 
@@ -45,7 +48,7 @@ std::u16string ChangeFileExt(std::u16string_view path, std::u16string_view ext) 
 }
 
 TForm1::TForm1(ui::Application& app, std::u16string programPath)
-    : window_(app.CreateForm(ui::Form1Layout(), *this)), programPath_(std::move(programPath)) {}
+    : window_(app.CreateForm(Form1Layout(), *this)), programPath_(std::move(programPath)) {}
 
 void TForm1::Show() {
   try {
@@ -56,8 +59,8 @@ void TForm1::Show() {
 
 void TForm1::Click(std::string_view button) {
   try {
-    if (button == "Button1") Button1Click();
-    if (button == "Button2") Button2Click();
+    if (button == kButton1) Button1Click();
+    if (button == kButton2) Button2Click();
   } catch (...) {
   }
 }
@@ -81,8 +84,8 @@ void TForm1::FormShow() {
 }
 
 void TForm1::Button1Click() {
-  const double w = MyFunc::TextToFloat(window_.Text("Edit1"));
-  const double h = MyFunc::TextToFloat(window_.Text("Edit2"));
+  const double w = MyFunc::TextToFloat(window_.Text(kEdit1));
+  const double h = MyFunc::TextToFloat(window_.Text(kEdit2));
   if (!(w >= kMinSize)) {
     window_.ShowMessage(kWidthMessage);
     return;
@@ -93,7 +96,7 @@ void TForm1::Button1Click() {
   }
   // Sizes whose turned corners overflow are refused like invalid ones; the
   // larger size is named, the horizontal one when they are equal.
-  if (!RectangleFits(w, h, window_.ItemIndex("RadioGroup1"), JG ? JG->Jikukaku : 0.0)) {
+  if (!RectangleFits(w, h, window_.ItemIndex(kRadioGroup1), JG ? JG->Jikukaku : 0.0)) {
     window_.ShowMessage(w >= h ? kWidthMessage : kHeightMessage);
     return;
   }
@@ -111,8 +114,8 @@ void TForm1::FormClose() {
     bool saved = false;
     try {
       if (JG) {
-        SendRectangle(*JG, MyFunc::TextToFloat(window_.Text("Edit1")),
-                      MyFunc::TextToFloat(window_.Text("Edit2")), window_.ItemIndex("RadioGroup1"));
+        SendRectangle(*JG, MyFunc::TextToFloat(window_.Text(kEdit1)),
+                      MyFunc::TextToFloat(window_.Text(kEdit2)), window_.ItemIndex(kRadioGroup1));
         JG->SaveTempFile(tempFile_);  // deletes the file itself when it cannot write it
         saved = true;
       }
@@ -130,9 +133,9 @@ void TForm1::OpenDatFile() {
   auto defaults = [this] {
     window_.SetLeft(50);
     window_.SetTop(50);
-    window_.SetText("Edit1", u"");
-    window_.SetText("Edit2", u"");
-    window_.SetItemIndex("RadioGroup1", 2);
+    window_.SetText(kEdit1, u"");
+    window_.SetText(kEdit2, u"");
+    window_.SetItemIndex(kRadioGroup1, 2);
   };
   try {
     defaults();
@@ -161,13 +164,13 @@ void TForm1::ApplyDatFile() {
         window_.SetTop(MyFunc::TextToInt(line));
         break;
       case 2:
-        window_.SetText("Edit1", line);
+        window_.SetText(kEdit1, line);
         break;
       case 3:
-        window_.SetText("Edit2", line);
+        window_.SetText(kEdit2, line);
         break;
       case 4:
-        window_.SetItemIndex("RadioGroup1", MyFunc::TextToInt(line));
+        window_.SetItemIndex(kRadioGroup1, MyFunc::TextToInt(line));
         break;
     }
   }
@@ -177,9 +180,9 @@ void TForm1::SaveDatFile() try {
   const std::u16string lines[] = {
       MyFunc::IntToText(window_.Left()),
       MyFunc::IntToText(window_.Top()),
-      window_.Text("Edit1"),
-      window_.Text("Edit2"),
-      MyFunc::IntToText(window_.ItemIndex("RadioGroup1")),
+      window_.Text(kEdit1),
+      window_.Text(kEdit2),
+      MyFunc::IntToText(window_.ItemIndex(kRadioGroup1)),
   };
   std::string bytes = "\xEF\xBB\xBF";
   for (const std::u16string& line : lines) {

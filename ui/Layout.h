@@ -1,4 +1,4 @@
-// The dialog's layout as data, like a form file: one table of controls that
+// A dialog's layout as data, like a form file: one table of controls that
 // every backend builds its window from, plus the rules shared by all backends.
 #pragma once
 
@@ -47,9 +47,6 @@ struct FormLayout {
   std::u16string_view iconName;  // name of the icon resource (Windows)
   std::span<const ControlLayout> controls;
 };
-
-// The rectangle dialog.
-const FormLayout& Form1Layout();
 
 // The control of that name, or nullptr.
 const ControlLayout* FindControl(const FormLayout& form, std::string_view name);

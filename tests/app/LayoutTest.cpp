@@ -6,11 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "app/Form1Layout.h"
 #include "ui/DialogKeys.h"
 #include "ui/Layout.h"
 
 namespace ui {
 namespace {
+
+using k418::Form1Layout;
 
 TEST(Layout, ControlsNestInsideTheirParentsAndThePanelIsDockedAtTheBottom) {
   const FormLayout& form = Form1Layout();
