@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <system_error>
 
@@ -71,18 +72,13 @@ bool ReadExchangeFile(const fs::path& path, std::vector<std::u16string>& lines,
          platform::ReadTextFile(Native(path), encoding, lines);
 }
 
-fs::path FindWineRun() {
+fs::path FindWineRun(const fs::path& programDir) {
+  const char* chosen = std::getenv("HOSTSIM_WINE_RUN");
+  const fs::path script =
+      chosen != nullptr && *chosen != '\0' ? fs::path(chosen) : programDir / "wine-run";
   std::error_code ec;
-#ifdef HOSTSIM_SOURCE_DIR
-  const fs::path built = fs::path(HOSTSIM_SOURCE_DIR) / "scripts" / "wine-run";
-  if (fs::is_regular_file(built, ec)) return built;
-#endif
-  fs::path dir = fs::path(platform::ToUtf8(platform::ProgramPath())).parent_path();
-  for (int up = 0; up < 6 && !dir.empty(); ++up, dir = dir.parent_path()) {
-    if (fs::is_regular_file(dir / "scripts" / "wine-run", ec)) return dir / "scripts" / "wine-run";
-    if (dir == dir.parent_path()) break;
-  }
-  return {};
+  if (!fs::is_regular_file(script, ec)) return {};
+  return fs::absolute(script, ec);  // the program runs in another directory
 }
 
 bool RunProgram(const RunRequest& request, RunOutcome& outcome, std::string& error) {
@@ -102,9 +98,12 @@ bool RunProgram(const RunRequest& request, RunOutcome& outcome, std::string& err
   }
   std::vector<std::string> argv;
   if (IsWindowsProgram(request.program)) {
-    const fs::path wine = FindWineRun();
+    const fs::path here = fs::path(platform::ToUtf8(platform::ProgramPath())).parent_path();
+    const fs::path wine = FindWineRun(here);
     if (wine.empty()) {
-      error = "cannot find scripts/wine-run to run a Windows program";
+      error =
+          "cannot find the wine-run script (beside hostsim, or $HOSTSIM_WINE_RUN) to run a "
+          "Windows program";
       return false;
     }
     argv.push_back(wine.string());

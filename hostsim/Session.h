@@ -33,8 +33,10 @@ bool RunProgram(const RunRequest& request, RunOutcome& outcome, std::string& err
 bool ReadExchangeFile(const std::filesystem::path& path, std::vector<std::u16string>& lines,
                       std::string& bytes);
 
-// The script that runs Windows programs under wine, or an empty path.
-std::filesystem::path FindWineRun();
+// The script that runs Windows programs under wine: $HOSTSIM_WINE_RUN when
+// set, else wine-run in `programDir` (the build puts it beside hostsim); an
+// empty path when that file does not exist.
+std::filesystem::path FindWineRun(const std::filesystem::path& programDir);
 
 // Starts argv[0] with the arguments in `directory` and waits for it.
 bool RunAndWait(const std::vector<std::string>& argv, const std::filesystem::path& directory,

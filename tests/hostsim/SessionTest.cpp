@@ -111,6 +111,36 @@ TEST_F(HostsimRun, ReportsWhatKeepsItFromRunning) {
   }
 }
 
+// A Windows program runs through the wine-run script: the one the build puts
+// beside hostsim, or the one $HOSTSIM_WINE_RUN names.
+TEST_F(HostsimRun, RunsWindowsProgramsThroughWineRun) {
+  const fs::path built = fs::path(HOSTSIM_BINARY).parent_path();
+  EXPECT_EQ(FindWineRun(built), built / "wine-run");
+  EXPECT_EQ(Slurp(built / "wine-run"), Slurp(fs::path(K418_FIXTURES) / "../../scripts/wine-run"));
+  EXPECT_EQ(FindWineRun(dir_), fs::path());
+
+  // A stand-in for wine runs the "Windows program", a shell script.
+  Program("fake-wine-run", "echo wine > \"$0.ran\"; exec /bin/sh \"$@\"");
+  Program("draws.exe", "printf '" + kRectangle + "' > JWC_TEMP.TXT");
+  const std::string command = "cd '" + dir_.string() +
+                              "' && HOSTSIM_WINE_RUN=fake-wine-run '" HOSTSIM_BINARY
+                              "' run ./draws.exe > out.txt 2> err.txt";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << Slurp(dir_ / "err.txt");
+  EXPECT_NE(Slurp(dir_ / "out.txt").find("output: 8 lines: 4 lines\n"), std::string::npos)
+      << Slurp(dir_ / "out.txt");
+  EXPECT_EQ(Slurp(dir_ / "fake-wine-run.ran"), "wine\n");
+  // A named script that is not there is not used.
+  const std::string missing = "cd '" + dir_.string() +
+                              "' && HOSTSIM_WINE_RUN=no-such-script '" HOSTSIM_BINARY
+                              "' run ./draws.exe > out.txt 2> err.txt";
+  const int failed = std::system(missing.c_str());
+  ASSERT_TRUE(WIFEXITED(failed));
+  EXPECT_EQ(WEXITSTATUS(failed), 1);
+  EXPECT_NE(Slurp(dir_ / "err.txt").find("cannot find the wine-run script"), std::string::npos);
+}
+
 // The command line: summary on stdout, uninterpretable lines on stderr with
 // their numbers, the exit status.
 TEST_F(HostsimRun, CommandLine) {
