@@ -6,8 +6,8 @@
 
 #include "app/Form1Layout.h"
 #include "app/Rectangle.h"
+#include "jwwgaibu/MyFunc.h"
 #include "platform/Platform.h"
-#include "util/MyFunc.h"
 
 namespace k418 {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "exchange/JwwGaibu.h"
+#include "jwwgaibu/JwwGaibu.h"
 #include "ui/Toolkit.h"
 
 namespace k418 {

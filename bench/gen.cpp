@@ -10,8 +10,8 @@
 #include <cstring>
 #include <string>
 
+#include "jwwgaibu/MyFunc.h"
 #include "platform/Platform.h"
-#include "util/MyFunc.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "exchange/JwwGaibu.h"
+#include "jwwgaibu/JwwGaibu.h"
 #include "platform/Platform.h"
 
 namespace {

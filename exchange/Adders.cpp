@@ -4,9 +4,10 @@
 #include <cstdint>
 #include <string>
 
-#include "exchange/JwwGaibu.h"
+#include "exchange/Growth.h"
 #include "exchange/Refusals.h"
-#include "util/MyFunc.h"
+#include "jwwgaibu/JwwGaibu.h"
+#include "jwwgaibu/MyFunc.h"
 
 namespace JwwGaibu {
 

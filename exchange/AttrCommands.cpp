@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "exchange/AttrRules.h"
-#include "exchange/JwwGaibu.h"
-#include "util/MyFunc.h"
+#include "jwwgaibu/JwwGaibu.h"
+#include "jwwgaibu/MyFunc.h"
 
 namespace JwwGaibu {
 

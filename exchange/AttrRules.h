@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "exchange/JwwGaibu.h"
+#include "jwwgaibu/JwwGaibu.h"
 
 namespace JwwGaibu::attr {
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "exchange/JwwGaibu.h"
 #include "exchange/Refusals.h"
-#include "util/MyFunc.h"
+#include "jwwgaibu/JwwGaibu.h"
+#include "jwwgaibu/MyFunc.h"
 
 namespace JwwGaibu {
 

@@ -7,9 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "exchange/JwwGaibu.h"
+#include "exchange/Growth.h"
 #include "exchange/Refusals.h"
-#include "util/MyFunc.h"
+#include "jwwgaibu/JwwGaibu.h"
+#include "jwwgaibu/MyFunc.h"
 
 namespace JwwGaibu {
 

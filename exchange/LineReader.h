@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "exchange/JwwGaibu.h"
 #include "exchange/Tokenizer.h"
-#include "util/MyFunc.h"
+#include "jwwgaibu/JwwGaibu.h"
+#include "jwwgaibu/MyFunc.h"
 
 namespace JwwGaibu {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "exchange/AttrRules.h"
-#include "exchange/JwwGaibu.h"
-#include "util/MyFunc.h"
+#include "jwwgaibu/JwwGaibu.h"
+#include "jwwgaibu/MyFunc.h"
 
 namespace JwwGaibu {
 

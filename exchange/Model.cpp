@@ -1,9 +1,10 @@
 // TJGdata lifecycle and the append procedure shared by the reader and adders.
 #include <cmath>
 
-#include "exchange/JwwGaibu.h"
+#include "exchange/Growth.h"
 #include "exchange/LineReader.h"
-#include "util/MyFunc.h"
+#include "jwwgaibu/JwwGaibu.h"
+#include "jwwgaibu/MyFunc.h"
 
 namespace JwwGaibu {
 
@@ -19,7 +20,6 @@ void Release(BlockArray<T>& array) {
   array.clear();
 }
 
-void Release(LineBuffer& lines) { lines.clear(); }
 
 }  // namespace
 
@@ -109,7 +109,7 @@ void TJGdata::DataInit() {
   EntSldGN = 0;
   Release(EntSldG);
   t_MemN = 0;
-  Release(t_Mem);
+  t_Mem.clear();
   t_PLineN = 0;
   Release(t_PLine);
   aCol = 0;
@@ -139,7 +139,7 @@ void TJGdata::DataFree() {
   Release(EntSldE);
   Release(EntSldO);
   Release(EntSldG);
-  Release(t_Mem);
+  t_Mem.clear();
   Release(t_PLine);
 }
 

@@ -1,5 +1,5 @@
 // The arena's slabs: pages from the platform layer.
-#include "exchange/PageArena.h"
+#include "jwwgaibu/PageArena.h"
 
 #include <algorithm>
 #include <new>

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "exchange/Growth.h"
 #include "exchange/LineReader.h"
 
 namespace JwwGaibu {

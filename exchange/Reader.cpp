@@ -8,10 +8,10 @@
 #include <string_view>
 #include <tuple>
 
-#include "exchange/JwwGaibu.h"
 #include "exchange/LineReader.h"
+#include "jwwgaibu/JwwGaibu.h"
+#include "jwwgaibu/MyFunc.h"
 #include "platform/Platform.h"
-#include "util/MyFunc.h"
 
 namespace JwwGaibu {
 

@@ -2,7 +2,7 @@
 // the usual four-number line read without splitting.
 #include "exchange/Tokenizer.h"
 
-#include "util/MyFunc.h"
+#include "jwwgaibu/MyFunc.h"
 
 namespace JwwGaibu {
 

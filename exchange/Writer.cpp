@@ -3,10 +3,10 @@
 #include <string>
 #include <string_view>
 
-#include "exchange/JwwGaibu.h"
+#include "jwwgaibu/JwwGaibu.h"
+#include "jwwgaibu/MyFunc.h"
 #include "platform/Platform.h"
 #include "platform/TextBytes.h"
-#include "util/MyFunc.h"
 
 namespace JwwGaibu {
 
@@ -50,7 +50,7 @@ void AppendFileLine(std::string& out, std::string_view stored, bool utf8, std::u
 
 // Room for the next line by the block rule; the line counts once stored.
 size_t TJGdata::NextMemLine() {
-  GrowFor(t_Mem, t_MemN);
+  if ((t_MemN + 1) % 1000 == 1) t_Mem.resize(static_cast<size_t>(t_MemN) + 1000);
   return static_cast<size_t>(t_MemN);
 }
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "util/MyFunc.h"
+#include "jwwgaibu/MyFunc.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::u16string text;

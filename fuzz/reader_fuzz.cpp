@@ -6,8 +6,8 @@
 
 #include "FuzzFile.h"
 #include "MemoryBound.h"
-#include "exchange/JwwGaibu.h"
 #include "exchange/Tokenizer.h"
+#include "jwwgaibu/JwwGaibu.h"
 #include "platform/Platform.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -30,7 +30,7 @@
 
 #include "FuzzFile.h"
 #include "MemoryBound.h"
-#include "exchange/JwwGaibu.h"
+#include "jwwgaibu/JwwGaibu.h"
 #include "platform/Platform.h"
 
 namespace {

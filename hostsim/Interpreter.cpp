@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "jwwgaibu/MyFunc.h"
 #include "platform/Platform.h"
-#include "util/MyFunc.h"
 
 namespace hostsim {
 namespace {

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "jwwgaibu/MyFunc.h"
 #include "platform/Platform.h"
-#include "util/MyFunc.h"
 
 namespace hostsim {
 namespace {

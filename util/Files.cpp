@@ -1,6 +1,6 @@
 // File tests and deletion that never fail loudly.
+#include "jwwgaibu/MyFunc.h"
 #include "platform/Platform.h"
-#include "util/MyFunc.h"
 
 namespace MyFunc {
 

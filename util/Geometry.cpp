@@ -1,8 +1,8 @@
 // Plane geometry, the Escape key and colour packing.
 #include <cmath>
 
+#include "jwwgaibu/MyFunc.h"
 #include "platform/Platform.h"
-#include "util/MyFunc.h"
 #include "util/SinCos.h"
 
 namespace MyFunc {

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "util/MyFunc.h"
+#include "jwwgaibu/MyFunc.h"
 
 namespace MyFunc {
 

@@ -1,7 +1,7 @@
 // Text slicing and character tests on UTF-16 code units.
 #include <string>
 
-#include "util/MyFunc.h"
+#include "jwwgaibu/MyFunc.h"
 
 namespace MyFunc {
 

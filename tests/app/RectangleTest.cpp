@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "app/Rectangle.h"
-#include "exchange/JwwGaibu.h"
+#include "jwwgaibu/JwwGaibu.h"
+#include "jwwgaibu/MyFunc.h"
 #include "platform/Platform.h"
-#include "util/MyFunc.h"
 
 namespace k418 {
 namespace {

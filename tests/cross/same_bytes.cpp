@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "app/Rectangle.h"
-#include "exchange/JwwGaibu.h"
+#include "jwwgaibu/JwwGaibu.h"
 #include "platform/Platform.h"
 
 int main(int argc, char** argv) {

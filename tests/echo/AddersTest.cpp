@@ -5,7 +5,7 @@
 
 #include "EchoSupport.h"
 #include "TJGdataPeer.h"
-#include "util/MyFunc.h"
+#include "jwwgaibu/MyFunc.h"
 
 namespace echo_test {
 namespace {

@@ -1,9 +1,10 @@
 #include "EchoSupport.h"
+#include "exchange/Growth.h"
 
 #include <random>
 
 #include "TJGdataPeer.h"
-#include "util/MyFunc.h"
+#include "jwwgaibu/MyFunc.h"
 
 namespace echo_test {
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "exchange/JwwGaibu.h"
+#include "jwwgaibu/JwwGaibu.h"
 #include "platform/Platform.h"
 
 namespace echo_test {

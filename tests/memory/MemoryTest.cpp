@@ -12,7 +12,7 @@
 #include "CountingAllocator.h"
 #include "ModelCompare.h"
 #include "app/ProgramDir.h"
-#include "exchange/JwwGaibu.h"
+#include "jwwgaibu/JwwGaibu.h"
 #include "platform/Platform.h"
 
 namespace k418::test {

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "exchange/JwwGaibu.h"
+#include "jwwgaibu/JwwGaibu.h"
+#include "jwwgaibu/MyFunc.h"
 #include "platform/Platform.h"
-#include "util/MyFunc.h"
 
 namespace JwwGaibu {
 namespace {

@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "TJGdataPeer.h"
-#include "exchange/JwwGaibu.h"
+#include "exchange/Growth.h"
+#include "jwwgaibu/JwwGaibu.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ReaderTestSupport.h"
-#include "util/MyFunc.h"
+#include "jwwgaibu/MyFunc.h"
 
 namespace JwwGaibu {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "TJGdataPeer.h"
-#include "exchange/JwwGaibu.h"
+#include "jwwgaibu/JwwGaibu.h"
 
 namespace JwwGaibu::readertest {
 

@@ -10,7 +10,7 @@
 
 #include "TJGdataPeer.h"
 #include "exchange/Tokenizer.h"
-#include "util/MyFunc.h"
+#include "jwwgaibu/MyFunc.h"
 
 namespace JwwGaibu {
 namespace {

@@ -13,8 +13,8 @@
 
 #include <fstream>
 
+#include "jwwgaibu/MyFunc.h"
 #include "platform/Platform.h"
-#include "util/MyFunc.h"
 
 namespace k418::test {
 

@@ -13,7 +13,7 @@
 
 #include "TJGdataPeer.h"
 #include "app/ProgramDir.h"
-#include "exchange/JwwGaibu.h"
+#include "jwwgaibu/JwwGaibu.h"
 
 namespace k418::test {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "TJGdataPeer.h"
-#include "exchange/JwwGaibu.h"
+#include "jwwgaibu/JwwGaibu.h"
 
 namespace JwwGaibu::test {
 

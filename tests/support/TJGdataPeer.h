@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "exchange/JwwGaibu.h"
+#include "jwwgaibu/JwwGaibu.h"
 
 namespace JwwGaibu {
 

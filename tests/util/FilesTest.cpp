@@ -12,7 +12,7 @@
 #include <share.h>
 #endif
 
-#include "util/MyFunc.h"
+#include "jwwgaibu/MyFunc.h"
 
 using namespace MyFunc;
 namespace fs = std::filesystem;

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "jwwgaibu/MyFunc.h"
 #include "platform/Platform.h"
-#include "util/MyFunc.h"
 #include "util/SinCos.h"
 
 using namespace MyFunc;

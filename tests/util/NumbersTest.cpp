@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "util/MyFunc.h"
+#include "jwwgaibu/MyFunc.h"
 
 using namespace MyFunc;
 

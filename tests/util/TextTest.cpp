@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "util/MyFunc.h"
+#include "jwwgaibu/MyFunc.h"
 
 using namespace MyFunc;
 

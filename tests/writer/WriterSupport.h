@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "exchange/JwwGaibu.h"
+#include "jwwgaibu/JwwGaibu.h"
 
 namespace writer_test {
 

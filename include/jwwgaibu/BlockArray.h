@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <memory>
 #include <new>
@@ -12,9 +13,32 @@
 #include <utility>
 #include <vector>
 
-#include "exchange/PageArena.h"
+#include "jwwgaibu/PageArena.h"
 
 namespace JwwGaibu {
+
+// The first elements of an array, for a range-based for: an array's length
+// follows the block rule, its count says how many elements are in use.
+template <class Iterator>
+class CountedView {
+ public:
+  CountedView(Iterator first, size_t count) : first_(first), count_(count) {}
+  Iterator begin() const { return first_; }
+  Iterator end() const { return first_ + static_cast<std::ptrdiff_t>(count_); }
+  size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  decltype(auto) operator[](size_t i) const { return first_[static_cast<std::ptrdiff_t>(i)]; }
+
+ private:
+  Iterator first_;
+  size_t count_;
+};
+
+// A count kept inside 0..length.
+inline size_t ClampCount(int64_t count, size_t length) {
+  if (count <= 0) return 0;
+  return static_cast<uint64_t>(count) < length ? static_cast<size_t>(count) : length;
+}
 
 template <class T>
 class BlockArray {
@@ -113,6 +137,12 @@ class BlockArray {
   iterator end() { return iterator(this, size_); }
   const_iterator begin() const { return const_iterator(this, 0); }
   const_iterator end() const { return const_iterator(this, size_); }
+
+  // The first `count` elements; a count outside 0..size() is kept inside it.
+  using View = CountedView<iterator>;
+  using ConstView = CountedView<const_iterator>;
+  View First(int64_t count) { return View(begin(), ClampCount(count, size_)); }
+  ConstView First(int64_t count) const { return ConstView(begin(), ClampCount(count, size_)); }
 
  private:
   // Records of numbers are complete objects in zero-filled memory; anything

@@ -11,11 +11,14 @@
 #include <string>
 #include <string_view>
 
-#include "exchange/BlockArray.h"
-#include "exchange/PageArena.h"
+#include "jwwgaibu/BlockArray.h"
+#include "jwwgaibu/PageArena.h"
 
 namespace JwwGaibu {
 
+class TJGdata;
+
+// The lines are read only: TJGdata::SendMem and the S_ commands add them.
 class LineBuffer {
  public:
   LineBuffer() = default;
@@ -26,27 +29,14 @@ class LineBuffer {
   // Length of the index (lines beyond the count are empty), as BlockArray.
   size_t size() const { return index_.size(); }
   bool empty() const { return index_.empty(); }
-  // Line i as UTF-16 text.
-  std::u16string operator[](size_t i) const;
+  // Line i as UTF-16 text. A copy, and const: assigning to it would change
+  // nothing in the buffer, so it does not compile.
+  const std::u16string operator[](size_t i) const;
   // Line i as stored: generalized UTF-8.
   std::string_view Bytes(size_t i) const {
     const Entry& e = index_[i];
     return std::string_view(e.text, e.length);
   }
-
-  // Grows or shrinks the index; new lines are empty.
-  void resize(size_t n) { index_.resize(n); }
-  // Empties the buffer and releases its storage.
-  void clear() {
-    index_.clear();
-    text_.Release();
-  }
-  // Stores `s` as line i (i < size()).
-  void Set(size_t i, std::u16string_view s);
-  // Room for a line of at most `bytes` bytes, to be written in place (ASCII
-  // is its own encoding) and then stored as line i by Commit(i, length).
-  char* Reserve(size_t bytes) { return text_.Room(bytes); }
-  void Commit(size_t i, size_t length) { index_[i] = Entry{text_.Take(length), length}; }
 
   class const_iterator {
    public:
@@ -54,7 +44,7 @@ class LineBuffer {
     using value_type = std::u16string;
     using difference_type = std::ptrdiff_t;
     using pointer = void;
-    using reference = std::u16string;
+    using reference = const std::u16string;
 
     const_iterator() = default;
     const_iterator(const LineBuffer* b, size_t i) : b_(b), i_(i) {}
@@ -86,7 +76,28 @@ class LineBuffer {
   const_iterator begin() const { return const_iterator(this, 0); }
   const_iterator end() const { return const_iterator(this, size()); }
 
+  // The first `count` lines, for a range-based for; a count outside
+  // 0..size() is kept inside it.
+  using View = CountedView<const_iterator>;
+  View First(int64_t count) const { return View(begin(), ClampCount(count, size())); }
+
  private:
+  friend class TJGdata;
+
+  // Grows or shrinks the index; new lines are empty.
+  void resize(size_t n) { index_.resize(n); }
+  // Empties the buffer and releases its storage.
+  void clear() {
+    index_.clear();
+    text_.Release();
+  }
+  // Stores `s` as line i (i < size()).
+  void Set(size_t i, std::u16string_view s);
+  // Room for a line of at most `bytes` bytes, to be written in place (ASCII
+  // is its own encoding) and then stored as line i by Commit(i, length).
+  char* Reserve(size_t bytes) { return text_.Room(bytes); }
+  void Commit(size_t i, size_t length) { index_[i] = Entry{text_.Take(length), length}; }
+
   struct Entry {
     const char* text = nullptr;
     size_t length = 0;

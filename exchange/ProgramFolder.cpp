@@ -1,0 +1,22 @@
+// Where a command finds its exchange file: beside its own program file.
+#include <string>
+
+#include "jwwgaibu/JwwGaibu.h"
+#include "platform/Platform.h"
+
+namespace JwwGaibu {
+
+std::u16string ProgramFolder() {
+  std::u16string path = platform::ProgramPath();
+  const char16_t separator = platform::PathSeparator();
+  size_t end = path.size();
+  while (end > 0 && path[end - 1] != separator && path[end - 1] != u'/') --end;
+  path.resize(end);
+  return path;
+}
+
+std::u16string TempFilePath() {
+  return ProgramFolder() + u"JWC_TEMP.TXT";
+}
+
+}  // namespace JwwGaibu

@@ -1,0 +1,630 @@
+// JwwGaibu: the exchange object TJGdata. It reads JWC_TEMP.TXT into entity
+// records (OpenTempFile), turns attributes and entities into command lines
+// (S_ operations, written by SaveTempFile), adds entities in memory (A_
+// operations) and sends the whole model back (S_EntAll, S_EntAllp).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "jwwgaibu/BlockArray.h"
+#include "jwwgaibu/LineBuffer.h"
+#include "jwwgaibu/SharedText.h"
+
+namespace JwwGaibu {
+
+// Attributes every entity carries. Attr bits: 1 "z1", 2 "z2", 4 "z3", 8 "z4", 16 "z5".
+struct TJwwEntAttr {
+  int32_t IPNo = 0;  // indicated point attached by an "hhp" line, 0 when none
+  int32_t LGrp = 0;  // layer group 0..15
+  int32_t Lay = 0;   // layer 0..15
+  int32_t Col = 0;   // colour number (points: point colour; texts: text-kind colour)
+  int32_t Ltp = 0;   // line type
+  int32_t Wid = 0;   // line width
+  int32_t Attr = 0;
+  bool operator==(const TJwwEntAttr&) const = default;
+};
+
+// One entry of the entity index: kind 1..15 and position in that kind's array.
+struct TJwwEntNo {
+  int32_t yn = 0;
+  int32_t no = 0;
+  bool operator==(const TJwwEntNo&) const = default;
+};
+
+struct TJwwEntLine {
+  TJwwEntAttr att;
+  int32_t CrvNo = 0;  // > 0 ties the line to the other lines of its curve
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  bool operator==(const TJwwEntLine&) const = default;
+};
+
+struct TJwwEntCircle {
+  TJwwEntAttr att;
+  double cx = 0, cy = 0, cr = 0;
+  bool operator==(const TJwwEntCircle&) const = default;
+};
+
+struct TJwwEntArc {
+  TJwwEntAttr att;
+  double cx = 0, cy = 0, cr = 0;
+  double sa = 0, ea = 0;  // start and end angle
+  double he = 0;          // flatness
+  double ka = 0;          // tilt angle
+  bool operator==(const TJwwEntArc&) const = default;
+};
+
+struct TJwwEntText {
+  TJwwEntAttr att;
+  int32_t no = 0;  // key: 0 "ch", 1 "cv", 2 "cs", 3 "cr", 4 "co", 5 "cp", 6 "ct", 7 "ck", 8 "cz", 9 "c2"
+  int32_t cc = 0;  // Mbs code 0..8
+  int32_t cn = 0;  // text kind: 1..10 an entry of Mojisyu, 0 free size
+  double mw = 0, mh = 0, md = 0;  // character width, height, spacing
+  double x1 = 0, y1 = 0;          // start point
+  double x2 = 0, y2 = 0;          // direction vector
+  SharedText fo;                  // font name, shared with the other texts of that font
+  std::u16string st;              // the text
+  bool operator==(const TJwwEntText&) const = default;
+};
+
+struct TJwwEntPnt {
+  TJwwEntAttr att;
+  double px = 0, py = 0;
+  bool operator==(const TJwwEntPnt&) const = default;
+};
+
+struct TJwwEntMark {
+  TJwwEntAttr att;
+  double px = 0, py = 0;
+  double bai = 0;  // size factor
+  double ang = 0;
+  int32_t cod = 0;  // mark code
+  bool operator==(const TJwwEntMark&) const = default;
+};
+
+struct TJwwEntDim {
+  TJwwEntAttr att;  // the dimension's own attributes
+  TJwwEntLine lin;  // dimension line
+  TJwwEntText txt;  // dimension text
+  bool operator==(const TJwwEntDim&) const = default;
+};
+
+struct TJwwEntBlk {
+  TJwwEntAttr att;
+  double px = 0, py = 0;
+  std::u16string nam;
+  bool operator==(const TJwwEntBlk&) const = default;
+};
+
+struct TJwwEntSld2 {
+  TJwwEntAttr att;
+  int32_t Color = 0;  // RGB value, used when att.Col is 10
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  bool operator==(const TJwwEntSld2&) const = default;
+};
+
+struct TJwwEntSld3 {
+  TJwwEntAttr att;
+  int32_t Color = 0;
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0;
+  bool operator==(const TJwwEntSld3&) const = default;
+};
+
+struct TJwwEntSld4 {
+  TJwwEntAttr att;
+  int32_t Color = 0;
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0, x4 = 0, y4 = 0;
+  bool operator==(const TJwwEntSld4&) const = default;
+};
+
+// "sc" and "se" solids.
+struct TJwwEntSldC {
+  TJwwEntAttr att;
+  int32_t Color = 0;
+  double cx = 0, cy = 0, cr = 0, he = 0, ka = 0, sa = 0, da = 0;
+  int32_t fl = 0;  // the solid's code
+  bool operator==(const TJwwEntSldC&) const = default;
+};
+
+// "so" and "sg" solids.
+struct TJwwEntSldD {
+  TJwwEntAttr att;
+  int32_t Color = 0;
+  double cx = 0, cy = 0, cr = 0, he = 0, ka = 0, sa = 0, da = 0;
+  double ri = 0;  // inner radius
+  bool operator==(const TJwwEntSldD&) const = default;
+};
+
+struct TJwwIndPoint {
+  bool flg = false;  // the entry holds a point
+  double x = 0, y = 0;
+  int32_t sta = 0;  // suffix of its "hp" line: 0 none, 1 "-", 2 "ln", 3 "ci", 4 "ch"
+  bool operator==(const TJwwIndPoint&) const = default;
+};
+
+struct TJwwPLine {
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  bool operator==(const TJwwPLine&) const = default;
+};
+
+// One of the host's ten predefined text kinds.
+struct TJwwMojisyu {
+  double mw = 0, mh = 0, md = 0;
+  int32_t mc = 0;
+  bool operator==(const TJwwMojisyu&) const = default;
+};
+
+// Entity kinds of TJwwEntNo::yn, with the array and count of each kind.
+enum : int32_t {
+  kEntLine = 1,  // EntLine, EntLineN
+  kEntCircle,    // EntCirc, EntCircN
+  kEntArc,       // EntArc, EntArcN
+  kEntText,      // EntText, EntTextN
+  kEntPnt,       // EntPnt, EntPntN: points
+  kEntMark,      // EntMark, EntMarkN: points with a mark
+  kEntDim,       // EntDim, EntDimN: dimensions
+  kEntBlk,       // EntBlk, EntBlkN: blocks (read, never sent back)
+  kEntSld2,      // EntSld2, EntSld2N: solids of two points
+  kEntSld3,      // EntSld3, EntSld3N: of three points
+  kEntSld4,      // EntSld4, EntSld4N: of four points
+  kEntSldC,      // EntSldC, EntSldCN: "sc" circular solids
+  kEntSldE,      // EntSldE, EntSldEN: "se" circular solids
+  kEntSldO,      // EntSldO, EntSldON: "so" ring solids
+  kEntSldG       // EntSldG, EntSldGN: "sg" ring solids
+};
+
+// Folder of the running program, with its final path separator: where the
+// host writes JWC_TEMP.TXT, and where a command keeps its own files.
+std::u16string ProgramFolder();
+// ProgramFolder() + "JWC_TEMP.TXT": the path a command passes to
+// OpenTempFile and SaveTempFile.
+std::u16string TempFilePath();
+
+struct TJGdataPeer;  // test access to the private working state
+class LineReader;    // the reader of one line and its buffers
+
+// The exchange object: what the host wrote into JWC_TEMP.TXT, the working
+// attribute state, and the output buffer of command lines. A command makes
+// one, reads the file, calls S_Init, sends commands and saves:
+//
+//   JwwGaibu::TJGdata jg;
+//   jg.OpenTempFile(JwwGaibu::TempFilePath());
+//   jg.S_Init();
+//   jg.S_Col(jg.CurCol, 0);
+//   jg.S_Line(0, 0, 100, 0);
+//   jg.SaveTempFile(JwwGaibu::TempFilePath());
+//
+// No operation throws. Coordinates and sizes are millimetres on the drawing,
+// angles degrees counter-clockwise, texts UTF-16.
+class TJGdata {
+ public:
+  TJGdata();           // Create: every field at its initial value (DataInit)
+  virtual ~TJGdata();  // Destroy
+  TJGdata(const TJGdata&) = delete;
+  TJGdata& operator=(const TJGdata&) = delete;
+
+ private:
+  // Working attributes: collected while reading, last-sent values while writing.
+  bool w_FlgLGrp = true, w_FlgLay = true, w_FlgCol = true, w_FlgLtp = true, w_FlgWid = true;
+  bool w_FlgMjs = true, w_FlgMbs = true, w_FlgFont = true, w_FlgPCol = true, w_FlgSCol = true;
+  int32_t w_IPNo = 0;
+  int32_t w_LGrp = 0;
+  int32_t w_Lay = 0;
+  int32_t w_Col = 1;
+  int32_t w_Ltp = 1;
+  int32_t w_Wid = 0;
+  int32_t w_Mjs = 1;
+  double w_MjsW = 2.0;
+  double w_MjsH = 2.0;
+  double w_MjsD = 0.0;
+  int32_t w_MjsC = 1;
+  int32_t w_Mbs = 0;
+  SharedText w_Font;
+  int32_t w_Attr = 0;
+  int32_t w_CrvNo = 0;
+  bool w_CrvFl = false;
+  bool w_DimFl = false;
+  int32_t w_PtCol = 1;
+  int32_t w_SlCol = 0;
+
+ public:
+  // Drawing settings from the host's header lines.
+  bool MojiCode = false;  // the file was read as UTF-8; SaveTempFile then writes UTF-8
+  double Jikukaku = 0.0;  // axis angle in degrees ("hk")
+  std::u16string ZumenFile;               // drawing file name ("file=")
+  std::array<double, 16> LGrpScale{};     // scale of each layer group ("hs")
+  double ZumenXsize = 1189.0;             // sheet width ("hzs")
+  double ZumenYsize = 841.0;              // sheet height
+  std::array<TJwwMojisyu, 11> Mojisyu{};  // text kinds 1..10 ("hcw", "hch", "hcd", "hcc"); 0 unused
+  std::array<int32_t, 356> RGB{};         // "hrgb" values in order; kept by DataInit
+  bool Zusun = false;                     // the file held a "bz" line; the echo sends it back
+  double AreaX1 = 0, AreaY1 = 0, AreaX2 = 0, AreaY2 = 0;  // corners of the "hn" line
+
+  // The host's current attributes, each from the first line of its kind: what
+  // a new entity should be drawn with.
+  int32_t CurLGrp = 0;    // layer group
+  int32_t CurLay = 0;     // layer
+  int32_t CurCol = 1;     // line colour
+  int32_t CurLtp = 1;     // line type
+  int32_t CurWid = 0;     // line width (meaningful when WidF)
+  int32_t CurMjs = 1;     // text kind; 0 free size, given by the next four
+  double CurMjsW = 2.0;   // free size: character width
+  double CurMjsH = 2.0;   //   character height
+  double CurMjsD = 0.0;   //   character spacing
+  int32_t CurMjsC = 1;    //   text colour
+  std::u16string CurFont; // font name, with its angle brackets
+
+  // Tables.
+  std::vector<TJwwIndPoint> IPoints;     // 100 indicated points; "hp" fills 1..99
+  int32_t IPointN = 0;                   // number of "hp" lines stored
+  bool WidF = false;                     // an "lw" line was read: widths are sent
+  std::vector<int32_t> LGrpStat;         // 16: status of each layer group
+  std::vector<std::u16string> LGrpName;  // 16: name of each layer group
+  std::vector<int32_t> LayStat;          // 256, at group * 16 + layer
+  std::vector<std::u16string> LayName;   // 256, at group * 16 + layer
+
+  // Entities: an index in file order and one array per kind. Each array's
+  // length is a multiple of 1000 and at least its count; only the first
+  // `count` elements are entities. Loop over the views below, which hold
+  // exactly those. Elements never move while entities are added.
+  int32_t EntN = 0;
+  BlockArray<TJwwEntNo> EntNo;  // every entity in the order read or added
+  int32_t EntLineN = 0;
+  BlockArray<TJwwEntLine> EntLine;
+  TJwwEntLine EntSunLine;  // the dimension line last read; no entity
+  int32_t EntCircN = 0;
+  BlockArray<TJwwEntCircle> EntCirc;
+  int32_t EntArcN = 0;
+  BlockArray<TJwwEntArc> EntArc;
+  int32_t EntTextN = 0;
+  BlockArray<TJwwEntText> EntText;
+  int32_t EntPntN = 0;
+  BlockArray<TJwwEntPnt> EntPnt;
+  int32_t EntMarkN = 0;
+  BlockArray<TJwwEntMark> EntMark;
+  int32_t EntDimN = 0;
+  BlockArray<TJwwEntDim> EntDim;
+  int32_t EntBlkN = 0;
+  BlockArray<TJwwEntBlk> EntBlk;
+  int32_t EntSld2N = 0;
+  BlockArray<TJwwEntSld2> EntSld2;
+  int32_t EntSld3N = 0;
+  BlockArray<TJwwEntSld3> EntSld3;
+  int32_t EntSld4N = 0;
+  BlockArray<TJwwEntSld4> EntSld4;
+  int32_t EntSldCN = 0;
+  BlockArray<TJwwEntSldC> EntSldC;
+  int32_t EntSldEN = 0;
+  BlockArray<TJwwEntSldC> EntSldE;
+  int32_t EntSldON = 0;
+  BlockArray<TJwwEntSldD> EntSldO;
+  int32_t EntSldGN = 0;
+  BlockArray<TJwwEntSldD> EntSldG;
+
+  // Output.
+  int32_t t_MemN = 0;
+  LineBuffer t_Mem;               // command lines; read them, add with SendMem
+  int32_t t_PLineN = 0;
+  std::vector<TJwwPLine> t_PLine; // polyline segments (S_PLineSet); grows by one
+  int32_t aCol = 0;   // RGB of the colour last set by A_Col, A_Mjs, A_PCol
+  int32_t aSCol = 0;  // RGB of the solid colour last set by A_SCol, A_SColRGB
+
+  // The first `count` elements of each array, for a range-based for:
+  //   for (const TJwwEntLine& e : jg.EntLineView()) ...
+  // A count outside 0..length (the fields are public) is kept inside it.
+  BlockArray<TJwwEntNo>::View EntNoView() { return EntNo.First(EntN); }
+  BlockArray<TJwwEntNo>::ConstView EntNoView() const { return EntNo.First(EntN); }
+  BlockArray<TJwwEntLine>::View EntLineView() { return EntLine.First(EntLineN); }
+  BlockArray<TJwwEntLine>::ConstView EntLineView() const { return EntLine.First(EntLineN); }
+  BlockArray<TJwwEntCircle>::View EntCircView() { return EntCirc.First(EntCircN); }
+  BlockArray<TJwwEntCircle>::ConstView EntCircView() const { return EntCirc.First(EntCircN); }
+  BlockArray<TJwwEntArc>::View EntArcView() { return EntArc.First(EntArcN); }
+  BlockArray<TJwwEntArc>::ConstView EntArcView() const { return EntArc.First(EntArcN); }
+  BlockArray<TJwwEntText>::View EntTextView() { return EntText.First(EntTextN); }
+  BlockArray<TJwwEntText>::ConstView EntTextView() const { return EntText.First(EntTextN); }
+  BlockArray<TJwwEntPnt>::View EntPntView() { return EntPnt.First(EntPntN); }
+  BlockArray<TJwwEntPnt>::ConstView EntPntView() const { return EntPnt.First(EntPntN); }
+  BlockArray<TJwwEntMark>::View EntMarkView() { return EntMark.First(EntMarkN); }
+  BlockArray<TJwwEntMark>::ConstView EntMarkView() const { return EntMark.First(EntMarkN); }
+  BlockArray<TJwwEntDim>::View EntDimView() { return EntDim.First(EntDimN); }
+  BlockArray<TJwwEntDim>::ConstView EntDimView() const { return EntDim.First(EntDimN); }
+  BlockArray<TJwwEntBlk>::View EntBlkView() { return EntBlk.First(EntBlkN); }
+  BlockArray<TJwwEntBlk>::ConstView EntBlkView() const { return EntBlk.First(EntBlkN); }
+  BlockArray<TJwwEntSld2>::View EntSld2View() { return EntSld2.First(EntSld2N); }
+  BlockArray<TJwwEntSld2>::ConstView EntSld2View() const { return EntSld2.First(EntSld2N); }
+  BlockArray<TJwwEntSld3>::View EntSld3View() { return EntSld3.First(EntSld3N); }
+  BlockArray<TJwwEntSld3>::ConstView EntSld3View() const { return EntSld3.First(EntSld3N); }
+  BlockArray<TJwwEntSld4>::View EntSld4View() { return EntSld4.First(EntSld4N); }
+  BlockArray<TJwwEntSld4>::ConstView EntSld4View() const { return EntSld4.First(EntSld4N); }
+  BlockArray<TJwwEntSldC>::View EntSldCView() { return EntSldC.First(EntSldCN); }
+  BlockArray<TJwwEntSldC>::ConstView EntSldCView() const { return EntSldC.First(EntSldCN); }
+  BlockArray<TJwwEntSldC>::View EntSldEView() { return EntSldE.First(EntSldEN); }
+  BlockArray<TJwwEntSldC>::ConstView EntSldEView() const { return EntSldE.First(EntSldEN); }
+  BlockArray<TJwwEntSldD>::View EntSldOView() { return EntSldO.First(EntSldON); }
+  BlockArray<TJwwEntSldD>::ConstView EntSldOView() const { return EntSldO.First(EntSldON); }
+  BlockArray<TJwwEntSldD>::View EntSldGView() { return EntSldG.First(EntSldGN); }
+  BlockArray<TJwwEntSldD>::ConstView EntSldGView() const { return EntSldG.First(EntSldGN); }
+  // The t_MemN command lines, as UTF-16 text.
+  LineBuffer::View t_MemView() const { return t_Mem.First(t_MemN); }
+
+  // ---- Lifecycle ----
+
+  // Back to the initial state: no entities, empty buffers, default settings
+  // and attributes. RGB keeps its values.
+  void DataInit();
+  // Releases the arrays; only DataInit or destruction may follow.
+  void DataFree();
+  // a1 := a2, all seven attributes.
+  void CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2);
+
+  // ---- Reading ----
+
+  // Reads the exchange file `fn` (JWC_TEMP.TXT) into this object: header,
+  // the host's current attributes (Cur...) and every selected entity,
+  // appended to the arrays. Decodes by the byte-order mark (UTF-8 sets
+  // MojiCode; none: the system's code page, 932 on Japanese Windows). False,
+  // with the object exactly as it was, when the file is missing or cannot be
+  // read to its end. Unknown lines are skipped; unreadable numbers read as 0.
+  //
+  // Call S_Init after reading and before the first S_ command. Reading leaves
+  // the working attributes at those of the last entity read, and the writer
+  // takes them for what it last sent: without S_Init, an attribute command
+  // whose value equals that entity's writes no line, and the next entity is
+  // drawn with whatever attribute the host has in force.
+  bool OpenTempFile(const std::u16string& fn);
+
+  // ---- Output buffer and file ----
+
+  // Appends `s` as one command line, as it stands (the other S_ commands
+  // build their lines and append them this way).
+  void SendMem(std::u16string_view s);
+  void SendMem(std::u16string&& s);
+  void SendMem(const char16_t* s) { SendMem(std::u16string_view(s)); }
+  // Empties the buffer (the echo calls it when the user holds Escape).
+  void StopJwwGaibu();
+  // Writes the buffer over `fn`, each line with CR LF: in UTF-8 with a
+  // byte-order mark when MojiCode (or the system's code page is UTF-8), else
+  // in the system's code page. An empty buffer writes the one line "hq",
+  // which tells the host that there is nothing to draw. The file is replaced
+  // only when complete; when it cannot be written, the old file is deleted
+  // so that the host never carries out its own input, and the result is
+  // false. CR, LF and NUL inside a line are written as blanks.
+  bool SaveTempFile(const std::u16string& fn);
+  // "h#" and the text: a comment line.
+  void S_Comment(std::u16string_view s);
+  // "hn" and AreaX1, AreaY1, AreaX2, AreaY2: the area the host reported.
+  void S_Area();
+
+  // ---- Attribute commands ----
+  // Each writes its line only when the value differs from the one last sent
+  // (or S_Init forced it); the host keeps an attribute until it changes. A
+  // `mode` of 1 maps the caller's number to the host's first (colour 1..9
+  // stays, 10 and above +91, 0 or less the host's current colour; line type
+  // 1..9 stays, 10..18 +1, 19 and above +12, 0 or less the current one); any
+  // other mode sends the number as it is.
+
+  // Forgets what was sent: the next command of every kind writes its line.
+  // Call it once after OpenTempFile, before the first S_ command.
+  void S_Init();
+  // "lg" and the layer group in hexadecimal (0..F). When it writes, the next
+  // S_Lay writes too.
+  void S_LGrp(int32_t lgrp);
+  // "ly" and the layer in hexadecimal (0..F).
+  void S_Lay(int32_t lay);
+  // "lc" and the line colour; mode 1 maps it.
+  void S_Col(int32_t col, int32_t mode);
+  // "lt" and the line type; mode 1 maps it.
+  void S_Ltp(int32_t ltp, int32_t mode);
+  // "lw" and the line width, only when the host uses widths (WidF): -1 sends
+  // CurWid, values outside 0..30000 send 0.
+  void S_Wid(int32_t wid);
+  // Text kind: "cn" and 1..10 (the host's sizes), or "cn0 " and the free size
+  // mw, mh, md (width, height, spacing) with colour `col`. Outside 0..10 the
+  // host's current kind (and its free size) is sent; mode 1 maps `col`.
+  void S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode);
+  // "cc" and the text Mbs code 0..8 (others send 0).
+  void S_Mbs(int32_t mbs);
+  // "cn", a double quote, "$" and the font name with its angle brackets; an
+  // empty name or "<>" sends CurFont.
+  void S_Font(std::u16string_view fnt);
+  // The same with a font name that records share (TJwwEntText::fo): the
+  // last-sent font shares it, so the next text of that font compares at once.
+  void S_Font(const SharedText& fnt);
+  // "pn" and the point colour; mode 1 maps it.
+  void S_PCol(int32_t col, int32_t mode);
+  // "lc10 " and an RGB value (red + 256 green + 65536 blue, 0..16777215,
+  // others send 0): the colour of the next solids.
+  void S_SCol(int32_t col);
+  // The same from components 0..255 (others count as 0).
+  void S_SColRGB(int32_t r, int32_t g, int32_t b);
+  // "z1".."z5" for the bits 1, 2, 4, 8 (only without 16), 16 of `att`: the
+  // attribute bits of the next entity only. Always written.
+  void S_Attr(int32_t att);
+  void S_Attr(bool at1, bool at2, bool at3, bool at4, bool at5);
+  void S_Attr(int32_t at1, int32_t at2, int32_t at3, int32_t at4, int32_t at5);  // non-zero: set
+
+  // ---- Entity commands ----
+  // Each writes one entity with the attributes last sent, or nothing for a
+  // degenerate one (tolerance 1e-10).
+
+  // "x1 y1 x2 y2": a line; not when both ends coincide.
+  void S_Line(double x1, double y1, double x2, double y2);
+  // "pt x y": a point.
+  void S_Ten(double x, double y);
+  // "pt x y bai ang cod": a point with mark `cod` (-7..11, else -3), size
+  // factor `bai` (0 becomes 1) and angle `ang`.
+  void S_Mark(double x, double y, double bai, double ang, int32_t cod);
+  // "ci x y r": a circle; not when r <= 1e-10.
+  void S_Circle(double x, double y, double r);
+  // "ci x y r sa ea h ka": an arc from angle sa to ea, flatness h (1: circular)
+  // and tilt ka; not when r or h is about 0.
+  void S_Arc(double x, double y, double r, double sa, double ea, double h, double ka);
+  // A text: the key of `no` (1 "cv" ... 9 "c2", others "ch"), the start point,
+  // the direction vector (x2, y2) and a double quote; the text `m` follows on
+  // a line of its own. Not for a zero vector or a blank text.
+  void S_Text(int32_t no, double x1, double y1, double x2, double y2, std::u16string_view m);
+  // A dimension: "msg", its line, "cs" with the text's point and vector, and
+  // the text `m` (blank: the measured length). Not for a line of no length or
+  // a zero text vector.
+  void S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1, double tx2,
+             double ty2, std::u16string_view m);
+  // "sl" and two points: a solid line; not when they coincide.
+  void S_Solid2(double x1, double y1, double x2, double y2);
+  // "sl" and three points: a triangle; not when two coincide.
+  void S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3);
+  // "sl" and four points: a quadrilateral; with two corners coinciding a
+  // triangle or nothing.
+  void S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+                double y4);
+  // "sc": a circular solid (centre, radius, flatness, tilt, start and second
+  // angle, code 0, 5, 100 or -1; others write nothing).
+  void S_SolidC(double x, double y, double r, double h, double ka, double sa, double da, int32_t cod);
+  // "se": the same kind with code 0 or 100.
+  void S_SolidD(double x, double y, double r, double h, double ka, double sa, double da, int32_t cod);
+  // "so": a ring solid with inner radius ri (0 < ri < r).
+  void S_SolidO(double x, double y, double r, double h, double ka, double sa, double da, double ri);
+  // "sg": the same kind under its other key.
+  void S_SolidG(double x, double y, double r, double h, double ka, double sa, double da, double ri);
+
+  // ---- Polylines ----
+
+  // "pl": the lines sent until S_PLineEnd form one polyline.
+  void S_PLineStart();
+  // "#": ends the polyline.
+  void S_PLineEnd();
+  // Adds a segment to t_PLine; writes nothing.
+  void S_PLineSet(double px1, double py1, double px2, double py2);
+  // Sends t_PLine: one segment as a line, two or more as "pl", lines, "#".
+  void S_PLine();
+  // Empties t_PLine.
+  void S_PLineReset();
+
+  // ---- Sending the model back ----
+  // Every entity in index order, each with its attribute lines, then the
+  // host's current layer group and layer again. Overrides:
+  //   a1 layer group, a2 layer (each kept when outside 0..15);
+  //   a3 colour (line colour; point colour of points and marks; on solids
+  //      10 selects the RGB value a8), a4 line type, a5 line width,
+  //   a6 text colour (the text goes as free size), a7 text Mbs code
+  //      (each kept at -1);
+  //   a8 the solids' RGB value, read only when a3 is 10.
+  // Blocks are not sent. A "bz" line read is sent first. Escape held down
+  // (polled every 100 entities) empties the buffer and stops.
+  void S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
+                int32_t a7, int32_t a8);
+  // The same, with the lines of each polyline (CrvNo > 0) sent as one "pl"
+  // ... "#" block after all other entities.
+  void S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
+                 int32_t a7, int32_t a8);
+
+  // ---- Attributes for the adders ----
+  // Set the working attribute that entities added next take, without writing
+  // (and the value a later S_ command compares with). Limits and mode as for
+  // the S_ command of the same name.
+
+  void A_LGrp(int32_t lgrp);  // layer group, unchecked
+  void A_Lay(int32_t lay);    // layer, unchecked
+  void A_Col(int32_t col, int32_t mode);  // line colour; aCol := its RGB value
+  void A_Ltp(int32_t ltp, int32_t mode);  // line type
+  void A_Wid(int32_t wid);                // width: -1 CurWid, outside 0..30000 0
+  // Text kind and free size; aCol := the colour's RGB value.
+  void A_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode);
+  void A_Mbs(int32_t mbs);               // text Mbs code 0..8
+  void A_Font(std::u16string_view fnt);  // font; empty or "<>": CurFont
+  void A_PCol(int32_t col, int32_t mode);  // point colour; aCol := its RGB value
+  void A_SCol(int32_t col);                // solid RGB value; aSCol := it
+  void A_SColRGB(int32_t r, int32_t g, int32_t b);  // the same from components
+  void A_Attr(int32_t att);  // attribute bits of every entity added next
+
+  // ---- Adding entities ----
+  // Append an entity to the model as if it had been read, with the working
+  // attributes; degenerate input (as for the S_ command) adds nothing. The
+  // echo sends added entities with the others.
+
+  void A_Line(double ax1, double ay1, double ax2, double ay2);
+  void A_Circle(double ax, double ay, double ar);
+  // Flatness about 0 is stored as 1.
+  void A_Arc(double ax, double ay, double ar, double asa, double aea, double ah, double aka);
+  // Text key number ano 0..9 (others 0); sizes and colour from the text kind.
+  void A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2, std::u16string_view am);
+  void A_Ten(double ax, double ay);  // a point, in the point colour
+  void A_Mark(double ax, double ay, double abai, double aang, int32_t acod);
+  // A blank text m stores the measured length.
+  void A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1, double tx2,
+             double ty2, std::u16string_view m);
+  void A_Solid2(double ax1, double ay1, double ax2, double ay2);
+  void A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3);
+  // Reduced to a three-point solid, or nothing, as S_Solid4 does.
+  void A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3,
+                double ax4, double ay4);
+  void A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
+                int32_t acod);
+  void A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
+                int32_t acod);
+  void A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
+                double ari);
+  void A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
+                double ari);
+
+ private:
+  friend struct TJGdataPeer;
+  friend class LineReader;
+
+  // S_Font, with the font that the last-sent font shares when given.
+  void SendFont(std::u16string_view fnt, const SharedText* shared);
+
+  // Output buffer: the next line's index by the block rule, and a line of
+  // values written in place.
+  size_t NextMemLine();
+  void SendValues(std::u16string_view key, std::initializer_list<double> values);
+
+  // An allocation failed in an S_ or A_ operation since DataInit: the buffer
+  // or the model lacks what a call asked for, so SaveTempFile fails.
+  bool incomplete_ = false;
+
+  // Reader.
+  void ReadTempLine(std::u16string_view line);
+  std::unique_ptr<LineReader> reader_;
+
+  // Shared by the reader and the adders (exchange/Growth.h).
+  void AddEntNo(int32_t kind, int32_t index);
+  void GetWorkAttr(TJwwEntAttr& att);
+  template <class Array>
+  auto& AppendEntity(int32_t kind, Array& array, int32_t& count);
+  // Text kind, sizes, colour, Mbs code and font of a new text from the
+  // working attributes: a predefined kind takes the host's sizes and colour.
+  void FillTextAttrs(TJwwEntText& t);
+
+  // Number mappings for mode 1.
+  int32_t ConvCol(int32_t c);
+  int32_t ConvLtp(int32_t t);
+  int32_t ColToRGB(int32_t col);
+
+  // Resend routines of the echo.
+  void ResendEntry(const TJwwEntNo& e, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5,
+                   int32_t a6, int32_t a7, int32_t a8);
+  void R_Line(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5);
+  void R_LineCrv(int32_t i, int32_t look, int32_t& crv, int32_t a1, int32_t a2, int32_t a3,
+                 int32_t a4, int32_t a5);
+  void R_Circle(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5);
+  void R_Arc(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5);
+  void R_Text(int32_t i, int32_t a1, int32_t a2, int32_t a6, int32_t a7);
+  void R_Ten(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a5);
+  void R_Mark(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a5);
+  void R_Dim(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
+             int32_t a7);
+  void R_Solid2(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8, int32_t a5);
+  void R_Solid3(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8);
+  void R_Solid4(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8);
+  void R_SolidC(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8);
+  void R_SolidD(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8, int32_t a5);
+  void R_SolidO(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8);
+  void R_SolidG(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8);
+};
+
+}  // namespace JwwGaibu
