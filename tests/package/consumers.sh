@@ -31,10 +31,12 @@ done
 
 for example in bbox centre-points; do
   echo "== examples/$example against the installed packages"
-  quiet cmake -S "$root/examples/$example" -B "$work/$example-linux" -G Ninja \
+  # Outside this tree: the project has nothing but its own files.
+  cp -r "$root/examples/$example" "$work/$example"
+  quiet cmake -S "$work/$example" -B "$work/$example-linux" -G Ninja \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$work/linux"
   quiet cmake --build "$work/$example-linux"
-  quiet cmake -S "$root/examples/$example" -B "$work/$example-windows" -G Ninja \
+  quiet cmake -S "$work/$example" -B "$work/$example-windows" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DCMAKE_PREFIX_PATH="$work/windows"
   quiet cmake --build "$work/$example-windows"
   for program in "$work/$example-linux/$example" "$work/$example-windows/$example.exe"; do
