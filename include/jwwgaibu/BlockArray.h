@@ -62,8 +62,11 @@ class BlockArray {
   }
   ~BlockArray() { clear(); }
 
+  // The array's length (for the entity arrays: a multiple of 1000, at least
+  // the count; the elements in use are the first `count`).
   size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
+  // Element i, i < size(); elements never move.
   T& operator[](size_t i) { return blocks_[i / kBlock][i % kBlock]; }
   const T& operator[](size_t i) const { return blocks_[i / kBlock][i % kBlock]; }
 

@@ -38,10 +38,15 @@ size_t WriteFloatText(char16_t* out, double value);
 size_t WriteFloatText(char* out, double value);
 
 // Text functions; positions are 0-based and count UTF-16 code units.
+// Number of code units (a character outside the BMP counts 2).
 int32_t TextLength(std::u16string_view text);
-std::u16string TextCharAt(std::u16string_view text, int32_t index);  // index must be valid
-int32_t TextPos(std::u16string_view pattern, std::u16string_view text);  // -1 when absent
+// The one code unit at `index`, which must lie inside the text.
+std::u16string TextCharAt(std::u16string_view text, int32_t index);
+// Position of the first `pattern` in `text`; -1 when absent or either is empty.
+int32_t TextPos(std::u16string_view pattern, std::u16string_view text);
+// From `index` (below 0: 0) to the end; empty beyond the end.
 std::u16string TextFrom(std::u16string_view text, int32_t index);
+// At most `count` units from `index` (below 0: 0); empty for count <= 0.
 std::u16string TextMid(std::u16string_view text, int32_t index, int32_t count);
 // Removes U+3000, U+0020 and U+0000..U+001F everywhere in the text.
 std::u16string TextStripSpaces(std::u16string_view text);
@@ -55,8 +60,10 @@ bool FileExistsSafe(const std::u16string& path);
 // Deletes the file; false on any failure, never throws.
 bool DeleteFileSafe(const std::u16string& path);
 
-// Turns (x, y) about (cx, cy) by angle degrees, in extended precision.
+// Turns (x, y) about (cx, cy) by angle degrees (counter-clockwise) into
+// (rx, ry), in extended precision, with the same digits on every build.
 void RotatePoint(double& rx, double& ry, double x, double y, double cx, double cy, double angle);
+// Distance between two points, in extended precision.
 double PointDistance(double x1, double y1, double x2, double y2);
 // The Escape key is held down right now.
 bool IsEscapePressed();
