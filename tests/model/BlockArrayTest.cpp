@@ -117,6 +117,29 @@ void RunTable() {
   EXPECT_EQ(platform::hooks::PageBytesInUse(), pagesBefore);
 }
 
+// Past 8 MB an array has its next pages mapped ahead on another thread, and
+// each slab's successor is taken early: what is stored stays as written.
+TEST(BlockArray, GrowingPastPagesMappedAheadKeepsEveryElement) {
+  const size_t pagesBefore = platform::hooks::PageBytesInUse();
+  {
+    BlockArray<TJwwEntLine> a;
+    std::vector<TJwwEntLine> v;
+    for (const size_t n : {size_t{150001}, size_t{420000}}) {
+      const size_t from = a.size();
+      a.resize(n);
+      v.resize(n);
+      Fill(a, v, from, n);
+    }
+    ExpectSame(a, v);
+    a.resize(1000);
+    v.resize(1000);
+    a.resize(300000);
+    v.resize(300000);
+    ExpectSame(a, v);  // grown again over used storage: value-initialised
+  }
+  EXPECT_EQ(platform::hooks::PageBytesInUse(), pagesBefore);
+}
+
 TEST(BlockArray, BehavesAsAVectorOfPlainRecords) {
   RunTable<TJwwEntLine>();
 }
