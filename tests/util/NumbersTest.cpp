@@ -252,6 +252,59 @@ TEST(TextToFloat, MatchesStrtodOnRandomTexts) {
 }
 #endif
 
+// ScanPlainDecimal reads digits several at a time: on random numbers of every
+// length, cut off by the end of the text or followed by characters next to
+// the digits ('/', ':', and U+0130, whose low byte is '0'), it stops where
+// the grammar ends and gives the correctly rounded value.
+TEST(ScanPlainDecimal, StopsWhereTheNumberEndsAndRoundsCorrectly) {
+  std::mt19937_64 rng(20261216);
+  const char16_t followers[] = {u'/', u':', u'\u0130', u'.', u'e', u' ', u'-'};
+  for (int iter = 0; iter < 200000; ++iter) {
+    std::u16string text;
+    if (rng() % 2) text += u'-';
+    const int whole = static_cast<int>(rng() % 22);
+    for (int i = 0; i < whole; ++i) text += static_cast<char16_t>(u'0' + rng() % 10);
+    const bool point = rng() % 3 != 0;
+    const int fraction = point ? static_cast<int>(rng() % 25) : 0;
+    if (point) text += u'.';
+    for (int i = 0; i < fraction; ++i) text += static_cast<char16_t>(u'0' + rng() % 10);
+    for (int i = static_cast<int>(rng() % 12); i > 0; --i) {
+      text += rng() % 2 ? static_cast<char16_t>(u'0' + rng() % 10) : followers[rng() % 7];
+    }
+    // The end of the text is sometimes inside the number.
+    const size_t end = rng() % 4 == 0 ? rng() % (text.size() + 1) : text.size();
+
+    // What the grammar takes, by plain reading.
+    const auto isDigit = [&](size_t i) { return i < end && text[i] >= u'0' && text[i] <= u'9'; };
+    size_t q = end > 0 && text[0] == u'-' ? 1 : 0;
+    uint64_t mantissa = 0;
+    int digits = 0, decimals = 0;
+    for (; isDigit(q); ++q, ++digits) mantissa = mantissa * 10 + (text[q] - u'0');
+    if (q < end && text[q] == u'.') {
+      for (++q; isDigit(q); ++q, ++digits, ++decimals) mantissa = mantissa * 10 + (text[q] - u'0');
+    }
+    const bool accepted =
+        digits > 0 && digits <= 19 && decimals <= 22 && mantissa <= (uint64_t{1} << 53);
+
+    const char16_t* p = text.data();
+    double value = 99;
+    const bool got = ScanPlainDecimal(p, text.data() + end, value);
+    ASSERT_EQ(got, accepted) << A(text.substr(0, end));
+    if (!accepted) {
+      EXPECT_EQ(p, text.data());
+      continue;
+    }
+    ASSERT_EQ(p - text.data(), static_cast<std::ptrdiff_t>(q)) << A(text.substr(0, end));
+    const std::string ascii = A(text.substr(0, q));
+    const bool negative = ascii[0] == '-';
+    double expected = 0;
+    std::from_chars(ascii.c_str() + negative, ascii.c_str() + ascii.size(), expected);
+    if (negative) expected = -expected;
+    ASSERT_EQ(value, expected) << ascii;
+    ASSERT_EQ(std::signbit(value), std::signbit(expected)) << ascii;
+  }
+}
+
 // -------------------------------------------------------------- FloatToText
 
 struct TextCase {
