@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -34,8 +35,13 @@ class LineBuffer {
   const std::u16string operator[](size_t i) const;
   // Line i as stored: generalized UTF-8.
   std::string_view Bytes(size_t i) const {
-    const Entry& e = index_[i];
-    return std::string_view(e.text, e.length);
+    const char* p = index_[i].line;
+    if (p == nullptr) return {};
+    const auto n = static_cast<unsigned char>(*p);
+    if (n < kLongLine) return std::string_view(p + 1, n);
+    size_t length;
+    std::memcpy(&length, p + 1, sizeof length);
+    return std::string_view(p + 1 + sizeof length, length);
   }
 
   class const_iterator {
@@ -95,15 +101,31 @@ class LineBuffer {
   void Set(size_t i, std::u16string_view s);
   // Room for a line of at most `bytes` bytes, to be written in place (ASCII
   // is its own encoding) and then stored as line i by Commit(i, length).
-  char* Reserve(size_t bytes) { return text_.Room(bytes); }
-  void Commit(size_t i, size_t length) { index_[i] = Entry{text_.Take(length), length}; }
+  char* Reserve(size_t bytes) {
+    prefix_ = bytes < kLongLine ? 1 : 1 + sizeof(size_t);
+    return text_.Room(prefix_ + bytes) + prefix_;
+  }
+  void Commit(size_t i, size_t length) {
+    char* p = text_.Take(prefix_ + length);
+    if (prefix_ == 1) {
+      *p = static_cast<char>(length);
+    } else {
+      *p = static_cast<char>(kLongLine);
+      std::memcpy(p + 1, &length, sizeof length);
+    }
+    index_[i] = Entry{p};
+  }
 
+  // Each line is its length and its bytes in the arena: one byte of length
+  // below kLongLine, else kLongLine and the length as a size_t. The index
+  // holds one pointer a line: 8 bytes instead of 16.
+  static constexpr unsigned kLongLine = 255;
   struct Entry {
-    const char* text = nullptr;
-    size_t length = 0;
+    const char* line = nullptr;  // nullptr: an empty line
   };
   BlockArray<Entry> index_;
   PageArena text_{size_t{8} << 10};
+  size_t prefix_ = 1;  // of the line being written, between Reserve and Commit
 };
 
 }  // namespace JwwGaibu

@@ -60,8 +60,10 @@ TEST(OutputBuffer, GrowsInBlocksOfThousand) {
 }
 
 // The buffer keeps its lines compactly; each reads back as exactly the
-// UTF-16 text that was sent, whatever the code units.
+// UTF-16 text that was sent, whatever the code units and the length (a
+// line's stored length takes one byte below 255 bytes, more above).
 TEST(OutputBuffer, LinesReadBackAsSent) {
+  const size_t longer[] = {84, 85, 86, 127, 128, 254, 255, 256, 1000};
   const char16_t units[] = {u'a',      u' ',      u'\0',     u'\r',     u'\x7F',
                             u'\x80',   u'\u00E9', u'\u07FF', u'\u0800', u'\u6A2A',
                             u'\uFFFF', u'\xD800', u'\xDBFF', u'\xDC00', u'\xDFFF'};
@@ -69,7 +71,7 @@ TEST(OutputBuffer, LinesReadBackAsSent) {
   TJGdata g;
   std::vector<std::u16string> sent;
   for (int i = 0; i < 5000; ++i) {
-    std::u16string line(rng() % 20, u' ');
+    std::u16string line(i % 8 == 0 ? longer[rng() % std::size(longer)] : rng() % 20, u' ');
     for (char16_t& c : line) c = units[rng() % std::size(units)];
     g.SendMem(line);
     sent.push_back(line);
