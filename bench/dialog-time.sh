@@ -32,12 +32,18 @@ for _ in $(seq "$runs"); do
   cp "$file" "$work/JWC_TEMP.TXT"
   sleep "$pause"
   exec 3< <("$build/bench/mapwatch")
-  read -r ready <&3
-  [ "$ready" = ready ]
+  if ! read -r -t 30 ready <&3 || [ "$ready" != ready ]; then
+    echo "mapwatch could not watch the display" >&2
+    exit 1
+  fi
   start=$(date +%s%N)
   (cd "$work" && exec ./k418) &
   program=$!
-  read -r mapped <&3
+  if ! read -r -t 60 mapped <&3; then
+    echo "k418 showed no window within 60 s" >&2
+    kill "$program" 2>/dev/null || true
+    exit 1
+  fi
   exec 3<&-
   window=$(xdotool search --onlyvisible --name '^k418' | head -1)
   xdotool windowfocus --sync "$window" key Escape
