@@ -34,6 +34,43 @@ class CountedView {
   size_t count_;
 };
 
+// A random-access iterator that is a position in a container with an
+// operator[] (giving `Reference`), for the arrays and the output buffer.
+template <class Owner, class Value, class Reference>
+class IndexIterator {
+ public:
+  using iterator_category = std::random_access_iterator_tag;
+  using value_type = Value;
+  using difference_type = std::ptrdiff_t;
+  using pointer =
+      std::conditional_t<std::is_reference_v<Reference>, std::add_pointer_t<Reference>, void>;
+  using reference = Reference;
+
+  IndexIterator() = default;
+  IndexIterator(Owner* a, size_t i) : a_(a), i_(i) {}
+  reference operator*() const { return (*a_)[i_]; }
+  pointer operator->() const requires std::is_reference_v<Reference> { return &(*a_)[i_]; }
+  reference operator[](difference_type k) const { return (*a_)[i_ + k]; }
+  IndexIterator& operator++() { return ++i_, *this; }
+  IndexIterator operator++(int) { return IndexIterator(a_, i_++); }
+  IndexIterator& operator--() { return --i_, *this; }
+  IndexIterator operator--(int) { return IndexIterator(a_, i_--); }
+  IndexIterator& operator+=(difference_type k) { return i_ += k, *this; }
+  IndexIterator& operator-=(difference_type k) { return i_ -= k, *this; }
+  friend IndexIterator operator+(IndexIterator it, difference_type k) { return it += k; }
+  friend IndexIterator operator+(difference_type k, IndexIterator it) { return it += k; }
+  friend IndexIterator operator-(IndexIterator it, difference_type k) { return it -= k; }
+  friend difference_type operator-(const IndexIterator& a, const IndexIterator& b) {
+    return static_cast<difference_type>(a.i_) - static_cast<difference_type>(b.i_);
+  }
+  friend bool operator==(const IndexIterator& a, const IndexIterator& b) { return a.i_ == b.i_; }
+  friend auto operator<=>(const IndexIterator& a, const IndexIterator& b) { return a.i_ <=> b.i_; }
+
+ private:
+  Owner* a_ = nullptr;
+  size_t i_ = 0;
+};
+
 // A count kept inside 0..length.
 inline size_t ClampCount(int64_t count, size_t length) {
   if (count <= 0) return 0;
@@ -100,41 +137,8 @@ class BlockArray {
     std::swap(size_, other.size_);
   }
 
-  template <class Value, class Owner>
-  class Iter {
-   public:
-    using iterator_category = std::random_access_iterator_tag;
-    using value_type = T;
-    using difference_type = std::ptrdiff_t;
-    using pointer = Value*;
-    using reference = Value&;
-
-    Iter() = default;
-    Iter(Owner* a, size_t i) : a_(a), i_(i) {}
-    reference operator*() const { return (*a_)[i_]; }
-    pointer operator->() const { return &(*a_)[i_]; }
-    reference operator[](difference_type k) const { return (*a_)[i_ + k]; }
-    Iter& operator++() { return ++i_, *this; }
-    Iter operator++(int) { return Iter(a_, i_++); }
-    Iter& operator--() { return --i_, *this; }
-    Iter operator--(int) { return Iter(a_, i_--); }
-    Iter& operator+=(difference_type k) { return i_ += k, *this; }
-    Iter& operator-=(difference_type k) { return i_ -= k, *this; }
-    friend Iter operator+(Iter it, difference_type k) { return it += k; }
-    friend Iter operator+(difference_type k, Iter it) { return it += k; }
-    friend Iter operator-(Iter it, difference_type k) { return it -= k; }
-    friend difference_type operator-(const Iter& a, const Iter& b) {
-      return static_cast<difference_type>(a.i_) - static_cast<difference_type>(b.i_);
-    }
-    friend bool operator==(const Iter& a, const Iter& b) { return a.i_ == b.i_; }
-    friend auto operator<=>(const Iter& a, const Iter& b) { return a.i_ <=> b.i_; }
-
-   private:
-    Owner* a_ = nullptr;
-    size_t i_ = 0;
-  };
-  using iterator = Iter<T, BlockArray>;
-  using const_iterator = Iter<const T, const BlockArray>;
+  using iterator = IndexIterator<BlockArray, T, T&>;
+  using const_iterator = IndexIterator<const BlockArray, T, const T&>;
 
   iterator begin() { return iterator(this, 0); }
   iterator end() { return iterator(this, size_); }

@@ -8,7 +8,6 @@
 
 #include <cstddef>
 #include <cstring>
-#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -44,41 +43,8 @@ class LineBuffer {
     return std::string_view(p + 1 + sizeof length, length);
   }
 
-  class const_iterator {
-   public:
-    using iterator_category = std::random_access_iterator_tag;
-    using value_type = std::u16string;
-    using difference_type = std::ptrdiff_t;
-    using pointer = void;
-    using reference = const std::u16string;
-
-    const_iterator() = default;
-    const_iterator(const LineBuffer* b, size_t i) : b_(b), i_(i) {}
-    reference operator*() const { return (*b_)[i_]; }
-    reference operator[](difference_type k) const { return (*b_)[i_ + k]; }
-    const_iterator& operator++() { return ++i_, *this; }
-    const_iterator operator++(int) { return const_iterator(b_, i_++); }
-    const_iterator& operator--() { return --i_, *this; }
-    const_iterator operator--(int) { return const_iterator(b_, i_--); }
-    const_iterator& operator+=(difference_type k) { return i_ += k, *this; }
-    const_iterator& operator-=(difference_type k) { return i_ -= k, *this; }
-    friend const_iterator operator+(const_iterator it, difference_type k) { return it += k; }
-    friend const_iterator operator+(difference_type k, const_iterator it) { return it += k; }
-    friend const_iterator operator-(const_iterator it, difference_type k) { return it -= k; }
-    friend difference_type operator-(const const_iterator& a, const const_iterator& b) {
-      return static_cast<difference_type>(a.i_) - static_cast<difference_type>(b.i_);
-    }
-    friend bool operator==(const const_iterator& a, const const_iterator& b) {
-      return a.i_ == b.i_;
-    }
-    friend auto operator<=>(const const_iterator& a, const const_iterator& b) {
-      return a.i_ <=> b.i_;
-    }
-
-   private:
-    const LineBuffer* b_ = nullptr;
-    size_t i_ = 0;
-  };
+  // Each line read through it is a copy, as operator[] gives.
+  using const_iterator = IndexIterator<const LineBuffer, std::u16string, const std::u16string>;
   const_iterator begin() const { return const_iterator(this, 0); }
   const_iterator end() const { return const_iterator(this, size()); }
 
