@@ -13,9 +13,9 @@
 
 namespace platform {
 
-namespace {
-
 #if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+
+namespace {
 
 struct Range {
   uintptr_t begin = 0;
@@ -99,26 +99,22 @@ Prefaulter& TheWorker() {
   return *worker;
 }
 
-#endif
-
 }  // namespace
 
 void PrefaultPages(void* p, size_t bytes) {
-#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
   if (p != nullptr && bytes > 0) TheWorker().Request(p, bytes);
-#else
-  (void)p;
-  (void)bytes;
-#endif
 }
 
 void ForgetPrefault(void* p, size_t bytes) {
-#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
   if (p != nullptr && bytes > 0) TheWorker().Forget(p, bytes);
-#else
-  (void)p;
-  (void)bytes;
-#endif
 }
+
+#else
+
+// No such call here: the owner of the pages faults them in itself.
+void PrefaultPages(void*, size_t) {}
+void ForgetPrefault(void*, size_t) {}
+
+#endif
 
 }  // namespace platform
