@@ -59,7 +59,8 @@ for _ in $(seq "$runs"); do
   echo "$(ms "$start" "$mapped") $(ms "$begin" "$end")"
 done >"$work/times"
 
-median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+# shellcheck source=median.sh
+source "$here/median.sh"
 echo "runs (ms): launch to dialog | jwcbench read"
 awk '{printf "  %5d | %5d\n", $1, $2}' "$work/times"
 printf 'median launch to dialog: %s ms\n' "$(awk '{print $1}' "$work/times" | median)"

@@ -32,7 +32,8 @@ for _ in $(seq "$runs"); do
   echo "$a $r $b $w"
 done >"$out"
 
-median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+# shellcheck source=median.sh
+source "$(dirname "$0")/median.sh"
 echo "pairs (ms): iconv read | iconv roundtrip"
 awk '{printf "  %5d %5d | %5d %5d\n", $1, $2, $3, $4}' "$out"
 printf 'median read / iconv:      %.2f\n' "$(awk '{print $2 / $1}' "$out" | median)"
