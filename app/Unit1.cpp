@@ -22,25 +22,17 @@ constexpr std::u16string_view kWidthMessage =
 constexpr std::u16string_view kHeightMessage =
     u"縦サイズがゼロ以下の数値になっています。再入力して下さい。";
 
-bool IsPathDelimiter(char16_t c) {
-#ifdef _WIN32
-  return c == u'\\' || c == u'/' || c == u':';
-#else
-  return c == platform::PathSeparator();
-#endif
-}
-
 }  // namespace
 
 std::u16string ExtractFilePath(std::u16string_view path) {
   size_t i = path.size();
-  while (i > 0 && !IsPathDelimiter(path[i - 1])) --i;
+  while (i > 0 && !platform::IsPathDelimiter(path[i - 1])) --i;
   return std::u16string(path.substr(0, i));
 }
 
 std::u16string ChangeFileExt(std::u16string_view path, std::u16string_view ext) {
   size_t i = path.size();
-  while (i > 0 && path[i - 1] != u'.' && !IsPathDelimiter(path[i - 1])) --i;
+  while (i > 0 && path[i - 1] != u'.' && !platform::IsPathDelimiter(path[i - 1])) --i;
   std::u16string out(path);
   if (i > 0 && path[i - 1] == u'.') out.resize(i - 1);
   out += ext;

@@ -8,9 +8,8 @@ namespace JwwGaibu {
 
 std::u16string ProgramFolder() {
   std::u16string path = platform::ProgramPath();
-  const char16_t separator = platform::PathSeparator();
   size_t end = path.size();
-  while (end > 0 && path[end - 1] != separator && path[end - 1] != u'/') --end;
+  while (end > 0 && !platform::IsPathDelimiter(path[end - 1])) --end;
   path.resize(end);
   return path;
 }

@@ -117,6 +117,9 @@ void PrefaultPages(void* p, size_t bytes);
 std::u16string ProgramPath();
 // Directory separator of this platform.
 char16_t PathSeparator();
+// Whether c ends a folder part of a path: the separator; on Windows also
+// '/' and the drive's ':'.
+bool IsPathDelimiter(char16_t c);
 
 // Path conversions for the native APIs.
 std::string ToUtf8(std::u16string_view text);

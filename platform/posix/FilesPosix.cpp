@@ -375,4 +375,8 @@ char16_t PathSeparator() {
   return u'/';
 }
 
+bool IsPathDelimiter(char16_t c) {
+  return c == u'/';
+}
+
 }  // namespace platform

@@ -412,4 +412,8 @@ char16_t PathSeparator() {
   return u'\\';
 }
 
+bool IsPathDelimiter(char16_t c) {
+  return c == u'\\' || c == u'/' || c == u':';
+}
+
 }  // namespace platform
