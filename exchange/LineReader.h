@@ -22,6 +22,8 @@ class LineReader {
   LineReader& operator=(const LineReader&) = delete;
 
   void Read(std::u16string_view line);
+  // Read for a line that is not four plain numbers (ScanFourDecimals is false).
+  void ReadSplit(std::u16string_view line);
 
   // The handlers, each named after what its lines carry; the rule numbers
   // are those of the dispatch table.

@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "exchange/LineReader.h"
+#include "exchange/ReadAhead.h"
 #include "jwwgaibu/JwwGaibu.h"
 #include "jwwgaibu/MyFunc.h"
 #include "platform/Platform.h"
@@ -176,6 +177,10 @@ void LineReader::Read(u16string_view line) {
     AddLineOrDimLine(v[0], v[1], v[2], v[3]);
     return;
   }
+  ReadSplit(line);
+}
+
+void LineReader::ReadSplit(u16string_view line) {
   fields_.Split(line);
   n_ = fields_.count;
   key_ = fields_.Field(0);
@@ -228,8 +233,7 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
     if (!MyFunc::FileExistsSafe(fn)) return false;
     auto saved = Copies(fields());
     try {
-      read = platform::ReadTextFileLines(fn, encoding,
-                                         [this](u16string_view line) { reader_->Read(line); });
+      read = ReadLinesAhead(fn, encoding, *reader_);
     } catch (...) {
       read = false;  // a line did not fit in memory
     }

@@ -370,6 +370,8 @@ class TJGdata {
   // MojiCode; none: the system's code page, 932 on Japanese Windows). False,
   // with the object exactly as it was, when the file is missing or cannot be
   // read to its end. Unknown lines are skipped; unreadable numbers read as 0.
+  // A large file is decoded on this thread while a worker thread fills the
+  // object; both are done when the call returns.
   //
   // Call S_Init after reading and before the first S_ command. Reading leaves
   // the working attributes at those of the last entity read, and the writer

@@ -12,6 +12,7 @@
 #include "CountingAllocator.h"
 #include "ModelCompare.h"
 #include "app/ProgramDir.h"
+#include "exchange/ReadAhead.h"
 #include "jwwgaibu/JwwGaibu.h"
 #include "platform/Platform.h"
 
@@ -81,7 +82,9 @@ void ForEveryAllocation(bool persistent, const std::function<void()>& prepare,
 
 // A file with every kind of line, read into a model that holds a file
 // already: with any allocation refused the read fails and the model stays
-// as it was; else it is read whole.
+// as it was; else it is read whole. On one thread (the file is less than a
+// batch), and on two with batches of 16 lines, where the refusal may fall
+// on either thread.
 TEST(Memory, RefusedAllocationFailsTheReadAndKeepsTheModel) {
   std::vector<std::u16string> host;
   platform::TextEncoding encoding;
@@ -93,7 +96,14 @@ TEST(Memory, RefusedAllocationFailsTheReadAndKeepsTheModel) {
   std::string codePage;
   platform::AppendToCodePage(codePage, text);
   const std::u16string before = Fixture("encoding-utf8bom.txt");
-  for (const bool utf8 : {false, true}) {
+  for (const auto& [utf8, batch] : {std::pair{false, 0}, {true, 0}, {false, 16}, {true, 16}}) {
+    const size_t old = batch == 0 ? 0 : JwwGaibu::detail::SetReadAheadBatchLines(batch);
+    struct Restore {
+      size_t old;
+      ~Restore() {
+        if (old != 0) JwwGaibu::detail::SetReadAheadBatchLines(old);
+      }
+    } restore{old};
     ProgramDir dir;
     ProgramDir::Put(dir.TempFile(), utf8 ? kBom + platform::ToUtf8(text) : codePage);
     const std::u16string path = dir.TempFile().u16string();
@@ -104,7 +114,8 @@ TEST(Memory, RefusedAllocationFailsTheReadAndKeepsTheModel) {
     ASSERT_TRUE(whole.OpenTempFile(path));
     ASSERT_GT(whole.EntN, 1000);
     for (const bool persistent : {false, true}) {
-      SCOPED_TRACE(std::string(utf8 ? "UTF-8" : "code page") + (persistent ? ", persistent" : ""));
+      SCOPED_TRACE(std::string(utf8 ? "UTF-8" : "code page") + (persistent ? ", persistent" : "") +
+                   (batch != 0 ? ", two threads" : ""));
       std::unique_ptr<TJGdata> g;
       bool read = false;
       ForEveryAllocation(

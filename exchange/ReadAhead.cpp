@@ -1,0 +1,207 @@
+// Reading on two threads: batches of scanned lines handed from the reading
+// thread to a worker that applies them, through a ring of three batches
+// whose storage is reused.
+#include "exchange/ReadAhead.h"
+
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <limits>
+#include <mutex>
+#include <string_view>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "exchange/LineReader.h"
+#include "exchange/Tokenizer.h"
+
+namespace JwwGaibu {
+
+namespace {
+
+std::atomic<size_t> batchLines{4096};
+// A batch also ends once its text holds this many UTF-16 units.
+constexpr size_t kBatchUnits = size_t{1} << 17;
+
+// Lines read ahead, in order: for each line its length in `text`, or
+// kNumbers for a line of four plain numbers whose values are in `values`.
+struct Batch {
+  static constexpr size_t kNumbers = std::numeric_limits<size_t>::max();
+  std::vector<size_t> lines;
+  std::vector<double> values;
+  std::u16string text;
+
+  void Clear() {
+    lines.clear();
+    values.clear();
+    text.clear();
+  }
+  bool Full(size_t most) const { return lines.size() >= most || text.size() >= kBatchUnits; }
+  bool Empty() const { return lines.empty(); }
+
+  // A batch that threw here is never applied: the read has failed.
+  void Add(std::u16string_view line) {
+    if (double v[4]; ScanFourDecimals(line, v)) {
+      values.insert(values.end(), v, v + 4);
+      lines.push_back(kNumbers);
+    } else {
+      text.append(line);
+      lines.push_back(line.size());
+    }
+  }
+
+  void ApplyTo(LineReader& reader) const {
+    const double* v = values.data();
+    const char16_t* t = text.data();
+    for (const size_t n : lines) {
+      if (n == kNumbers) {
+        reader.AddLineOrDimLine(v[0], v[1], v[2], v[3]);
+        v += 4;
+      } else {
+        reader.ReadSplit(std::u16string_view(t, n));
+        t += n;
+      }
+    }
+  }
+};
+
+// Thrown into the file reader when the worker has stopped on an error.
+struct Stopped {};
+
+class Pipeline {
+ public:
+  explicit Pipeline(LineReader& reader) : reader_(reader), most_(batchLines) {}
+  Pipeline(const Pipeline&) = delete;
+  Pipeline& operator=(const Pipeline&) = delete;
+  ~Pipeline() { Stop(); }
+
+  void OnLine(std::u16string_view line) {
+    Batch& b = Filling();
+    b.Add(line);
+    if (b.Full(most_)) HandOver();
+  }
+
+  // After the last line: the lines not yet applied are applied, and an
+  // error of the worker is thrown.
+  void Finish() {
+    if (!worker_.joinable()) {
+      Filling().ApplyTo(reader_);  // a single batch: no worker
+      return;
+    }
+    {
+      std::lock_guard lock(mutex_);
+      if (!Filling().Empty()) ++filled_;
+      done_ = true;
+    }
+    changed_.notify_all();
+    worker_.join();
+    if (error_) std::rethrow_exception(error_);
+  }
+
+  // The reading failed: the worker stops at once; its own error, if any, is
+  // thrown.
+  void Abandon() {
+    Stop();
+    if (error_) std::rethrow_exception(error_);
+  }
+
+ private:
+  static constexpr size_t kRing = 3;
+
+  Batch& Filling() { return ring_[filled_ % kRing]; }
+
+  // The batch being filled goes to the worker (started with the first one);
+  // this thread waits for a free batch.
+  void HandOver() {
+    if (!worker_.joinable()) {
+      try {
+        worker_ = std::thread([this] { Apply(); });
+      } catch (const std::system_error&) {
+        Filling().ApplyTo(reader_);  // no thread to be had: apply here
+        Filling().Clear();
+        return;
+      }
+    }
+    std::unique_lock lock(mutex_);
+    ++filled_;
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return filled_ - applied_ < kRing || stopped_; });
+    if (stopped_) throw Stopped{};
+    lock.unlock();
+    Filling().Clear();
+  }
+
+  void Apply() {
+    for (;;) {
+      std::unique_lock lock(mutex_);
+      changed_.wait(lock, [this] { return applied_ < filled_ || done_ || stopped_; });
+      if (stopped_ || applied_ == filled_) return;  // stopped, or done and all applied
+      const Batch& b = ring_[applied_ % kRing];
+      lock.unlock();
+      try {
+        b.ApplyTo(reader_);
+      } catch (...) {
+        lock.lock();
+        error_ = std::current_exception();
+        stopped_ = true;
+        changed_.notify_all();
+        return;
+      }
+      lock.lock();
+      ++applied_;
+      changed_.notify_all();
+    }
+  }
+
+  void Stop() {
+    if (!worker_.joinable()) return;
+    {
+      std::lock_guard lock(mutex_);
+      stopped_ = true;
+    }
+    changed_.notify_all();
+    worker_.join();
+  }
+
+  LineReader& reader_;
+  const size_t most_;
+  std::array<Batch, kRing> ring_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  size_t filled_ = 0;   // batches handed to the worker
+  size_t applied_ = 0;  // batches the worker has applied
+  bool done_ = false;
+  bool stopped_ = false;
+  std::exception_ptr error_;
+  std::thread worker_;
+};
+
+}  // namespace
+
+bool ReadLinesAhead(const std::u16string& path, platform::TextEncoding& encoding,
+                    LineReader& reader) {
+  Pipeline pipeline(reader);
+  bool read = false;
+  try {
+    read = platform::ReadTextFileLines(
+        path, encoding, [&pipeline](std::u16string_view line) { pipeline.OnLine(line); });
+  } catch (const Stopped&) {
+    read = false;
+  }
+  if (!read) {
+    pipeline.Abandon();
+    return false;
+  }
+  pipeline.Finish();
+  return true;
+}
+
+namespace detail {
+size_t SetReadAheadBatchLines(size_t lines) {
+  return batchLines.exchange(lines < 1 ? 1 : lines);
+}
+}  // namespace detail
+
+}  // namespace JwwGaibu
