@@ -1,5 +1,7 @@
 // Output buffer of command lines and its writing to the exchange file.
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -19,6 +21,20 @@ constexpr size_t kWriteBytes = size_t{1} << 16;
 // in the code page and in UTF-8; other runs are encoded from UTF-16. CR, LF
 // and NUL would split the line in the file (or end the text for the host),
 // so each becomes a blank.
+void BlankBreaks(char* p, size_t n) {
+  for (size_t k = 0; k < n; ++k) {
+    if (p[k] == '\r' || p[k] == '\n' || p[k] == '\0') p[k] = ' ';
+  }
+}
+
+// Whether a word of ASCII bytes holds a CR, LF or NUL.
+bool HasBreak(uint64_t w) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  constexpr uint64_t kHigh = 0x8080808080808080ull;
+  auto hasZero = [](uint64_t v) { return ((v - kOnes) & ~v & kHigh) != 0; };
+  return hasZero(w) || hasZero(w ^ (kOnes * '\r')) || hasZero(w ^ (kOnes * '\n'));
+}
+
 void AppendFileLine(std::string& out, std::string_view stored, bool utf8, std::u16string& run) {
   const char* p = stored.data();
   const size_t n = stored.size();
@@ -26,10 +42,14 @@ void AppendFileLine(std::string& out, std::string_view stored, bool utf8, std::u
     const size_t ascii = platform::AsciiPrefix(p + i, n - i);
     const size_t old = out.size();
     out.append(p + i, ascii);
-    for (size_t k = old; k < out.size(); ++k) {
-      const char c = out[k];
-      out[k] = (c == '\r' || c == '\n' || c == '\0') ? ' ' : c;
+    char* q = out.data() + old;
+    size_t k = 0;
+    for (; k + 8 <= ascii; k += 8) {  // a word at a time; breaks are rare
+      uint64_t w;
+      std::memcpy(&w, q + k, 8);
+      if (HasBreak(w)) BlankBreaks(q + k, 8);
     }
+    BlankBreaks(q + k, ascii - k);
     i += ascii;
     size_t j = i;
     while (j < n && static_cast<unsigned char>(p[j]) >= 0x80) ++j;

@@ -138,6 +138,23 @@ TEST(Utf8Encode, KnownBytesAndUnpairedSurrogates) {
 // Generalized UTF-8 is UTF-8 for well-formed text and writes a surrogate
 // without its pair as the three bytes of its own code point, so that any
 // text comes back unchanged.
+// Words of eight bytes and the bytes after them: the first byte from 0x80 on
+// is found wherever it is, and a run of ASCII to the end is whole.
+TEST(AsciiPrefix, FindsTheFirstHighByteAnywhere) {
+  for (size_t length = 0; length <= 20; ++length) {
+    std::string text(length, 'x');
+    EXPECT_EQ(platform::AsciiPrefix(text.data(), length), length) << length;
+    for (size_t at = 0; at < length; ++at) {
+      for (const char high : {'\x80', '\xFF'}) {
+        std::string t = text;
+        t[at] = high;
+        if (at + 1 < length) t[length - 1] = '\x81';  // a later one does not count
+        EXPECT_EQ(platform::AsciiPrefix(t.data(), length), at) << length << " " << at;
+      }
+    }
+  }
+}
+
 TEST(Wtf8, KeepsEveryTextAndUnpairedSurrogates) {
   const struct {
     std::u16string text;

@@ -245,6 +245,30 @@ TEST(SaveTempFile, LineBreaksAndNulInsideALineBecomeBlanks) {
   EXPECT_EQ(std::vector<std::u16string>(g.t_Mem.begin(), g.t_Mem.begin() + g.t_MemN), stored);
 }
 
+// The writer checks eight bytes at a time and the rest one by one: a break
+// is blanked wherever it falls in a line, before a Japanese character too.
+TEST(SaveTempFile, BreakAtEveryPositionBecomesABlank) {
+  TJGdata g;
+  std::vector<FileLine> expected;
+  for (const char16_t brk : {u'\r', u'\n', u'\0'}) {
+    for (size_t length = 1; length <= 19; ++length) {
+      for (size_t at = 0; at < length; ++at) {
+        for (const bool japanese : {false, true}) {
+          std::u16string line(length, u'a');
+          line[at] = brk;
+          std::string want(length, 'a');
+          want[at] = ' ';
+          if (japanese) line += u"日";
+          g.SendMem(line);
+          expected.push_back(
+              {want + (japanese ? "\x93\xFA" : ""), want + (japanese ? "\xE6\x97\xA5" : "")});
+        }
+      }
+    }
+  }
+  ExpectSavedInBothEncodings(g, expected);
+}
+
 TEST(SaveTempFile, LargeBufferInBothEncodings) {
   TJGdata g;
   std::vector<FileLine> expected;
