@@ -1,9 +1,18 @@
 // Output buffer of command lines and its writing to the exchange file.
+#include "exchange/Writer.h"
+
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <exception>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
 
 #include "jwwgaibu/JwwGaibu.h"
 #include "jwwgaibu/MyFunc.h"
@@ -66,7 +75,126 @@ void AppendFileLine(std::string& out, std::string_view stored, bool utf8, std::u
   out.append("\r\n");
 }
 
+// Appends lines [from, to) of the buffer in the file's encoding.
+void AppendFileLines(std::string& out, const LineBuffer& mem, size_t from, size_t to, bool utf8,
+                     std::u16string& run) {
+  for (size_t i = from; i < to; ++i) AppendFileLine(out, mem.Bytes(i), utf8, run);
+}
+
+std::atomic<size_t> pieceLines{4096};
+
+// A large buffer is encoded on two threads: the file is cut into pieces of
+// pieceLines lines; this thread encodes the even ones and writes every piece
+// in order, a worker encodes the odd ones into two buffers of its own.
+class TwoThreadEncoder {
+ public:
+  TwoThreadEncoder(const LineBuffer& mem, size_t n, bool utf8, size_t lines)
+      : mem_(mem), n_(n), utf8_(utf8), lines_(lines) {}
+  TwoThreadEncoder(const TwoThreadEncoder&) = delete;
+  TwoThreadEncoder& operator=(const TwoThreadEncoder&) = delete;
+  ~TwoThreadEncoder() { Stop(); }
+
+  // False when a write fails; an exception of the worker is thrown here.
+  bool WriteTo(platform::FileWriter& file) {
+    const size_t pieces = (n_ + lines_ - 1) / lines_;
+    try {
+      worker_ = std::thread([this, pieces] { EncodeOdd(pieces); });
+    } catch (const std::system_error&) {
+      // No thread to be had: this thread encodes every piece.
+    }
+    std::string mine;
+    std::u16string run;
+    for (size_t k = 0; k < pieces; ++k) {
+      const std::string* piece = &mine;
+      if (k % 2 == 0 || !worker_.joinable()) {
+        mine.clear();
+        AppendFileLines(mine, mem_, k * lines_, std::min(n_, (k + 1) * lines_), utf8_, run);
+      } else {
+        piece = &Ready(k / 2);
+      }
+      if (!file.Write(*piece)) return false;
+      if (piece != &mine) Written(k / 2);
+    }
+    Stop();
+    return true;
+  }
+
+ private:
+  // The worker's piece number k of the odd ones (piece 2k + 1), once encoded.
+  const std::string& Ready(size_t k) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return encoded_ > k || failed_; });
+    if (encoded_ <= k) std::rethrow_exception(error_);
+    return mine_[k % 2];
+  }
+  void Written(size_t k) {
+    {
+      std::lock_guard lock(mutex_);
+      written_ = k + 1;
+    }
+    changed_.notify_all();
+  }
+
+  void EncodeOdd(size_t pieces) {
+    std::u16string run;
+    for (size_t k = 0; 2 * k + 1 < pieces; ++k) {
+      {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return k - written_ < 2 || stop_; });
+        if (stop_) return;
+      }
+      std::string& out = mine_[k % 2];
+      try {
+        out.clear();
+        const size_t from = (2 * k + 1) * lines_;
+        AppendFileLines(out, mem_, from, std::min(n_, from + lines_), utf8_, run);
+      } catch (...) {
+        std::lock_guard lock(mutex_);
+        error_ = std::current_exception();
+        failed_ = true;
+        changed_.notify_all();
+        return;
+      }
+      {
+        std::lock_guard lock(mutex_);
+        encoded_ = k + 1;
+      }
+      changed_.notify_all();
+    }
+  }
+
+  void Stop() {
+    if (!worker_.joinable()) return;
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    changed_.notify_all();
+    worker_.join();
+  }
+
+  const LineBuffer& mem_;
+  const size_t n_;
+  const bool utf8_;
+  const size_t lines_;
+  std::array<std::string, 2> mine_;  // the worker's pieces
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  size_t encoded_ = 0;  // odd pieces the worker has encoded
+  size_t written_ = 0;  // odd pieces written to the file
+  bool stop_ = false;
+  bool failed_ = false;
+  std::exception_ptr error_;
+  std::thread worker_;
+};
+
 }  // namespace
+
+namespace detail {
+size_t SetWritePieceLines(size_t lines) {
+  return pieceLines.exchange(lines < 1 ? 1 : lines);
+}
+}  // namespace detail
 
 // Room for the next line by the block rule; the line counts once stored.
 size_t TJGdata::NextMemLine() {
@@ -132,24 +260,29 @@ bool TJGdata::SaveTempFile(const std::u16string& fn) {
   if (!incomplete_) {
     try {
       const bool utf8 = MojiCode || platform::ActiveCodePage() == 65001;
-      std::string bytes;
-      if (utf8) bytes.append("\xEF\xBB\xBF");
       // The count is a public field: never read past the array.
       const size_t n = t_MemN <= 0 ? 0 : std::min(static_cast<size_t>(t_MemN), t_Mem.size());
+      const size_t lines = pieceLines;
+      std::string bytes;
+      if (utf8) bytes.append("\xEF\xBB\xBF");
+      bool ok = true;
       if (n == 0) {
         bytes.append("hq\r\n");
+      } else if (n > 2 * lines) {
+        TwoThreadEncoder encoder(t_Mem, n, utf8, lines);
+        ok = file.Write(bytes) && encoder.WriteTo(file);
+        bytes.clear();
       } else {
         std::u16string run;
-        bool failed = false;
-        for (size_t i = 0; i < n && !failed; ++i) {
+        for (size_t i = 0; i < n && ok; ++i) {
           AppendFileLine(bytes, t_Mem.Bytes(i), utf8, run);
           if (bytes.size() >= kWriteBytes) {
-            failed = !file.Write(bytes);
+            ok = file.Write(bytes);
             bytes.clear();
           }
         }
       }
-      written = file.Write(bytes) && file.Commit();
+      written = ok && file.Write(bytes) && file.Commit();
     } catch (...) {
       written = false;
     }

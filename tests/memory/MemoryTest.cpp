@@ -13,6 +13,7 @@
 #include "ModelCompare.h"
 #include "app/ProgramDir.h"
 #include "exchange/ReadAhead.h"
+#include "exchange/Writer.h"
 #include "jwwgaibu/JwwGaibu.h"
 #include "platform/Platform.h"
 
@@ -165,8 +166,18 @@ TEST(Memory, RefusedAllocationFailsTheWrite) {
     ASSERT_TRUE(g.SaveTempFile(dir.TempFile().u16string()));
     expected = ProgramDir::Get(dir.TempFile());
   }
-  for (const bool persistent : {false, true}) {
-    SCOPED_TRACE(persistent ? "persistent" : "once");
+  // One thread, and two with pieces of 64 lines.
+  for (const auto& [persistent, piece] :
+       {std::pair{false, 0}, {true, 0}, {false, 64}, {true, 64}}) {
+    SCOPED_TRACE(std::string(persistent ? "persistent" : "once") +
+                 (piece != 0 ? ", two threads" : ""));
+    const size_t old = piece == 0 ? 0 : JwwGaibu::detail::SetWritePieceLines(piece);
+    struct Restore {
+      size_t old;
+      ~Restore() {
+        if (old != 0) JwwGaibu::detail::SetWritePieceLines(old);
+      }
+    } restore{old};
     ProgramDir dir;
     const std::u16string path = dir.TempFile().u16string();
     std::unique_ptr<TJGdata> g;

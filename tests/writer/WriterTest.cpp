@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "WriterSupport.h"
+#include "exchange/Writer.h"
 #include "platform/Platform.h"
 
 #ifndef _WIN32
@@ -269,6 +270,34 @@ TEST(SaveTempFile, BreakAtEveryPositionBecomesABlank) {
   ExpectSavedInBothEncodings(g, expected);
 }
 
+// A buffer of more than two pieces is encoded on two threads, pieces taken
+// in turn: the same file for every piece size, as for one thread.
+TEST(SaveTempFile, TwoThreadsWriteTheFileOfOneForEveryPieceSize) {
+  using namespace std::string_literals;
+  TJGdata g;
+  for (int i = 0; i < 40; ++i) {
+    g.SendMem(u"line "s.append(static_cast<size_t>(i % 9), u'x'));
+    g.SendMem(i % 3 == 0 ? u"日本語\r" : u"");
+    g.SendMem(u"a\0b\U0001F600 "s.append(static_cast<size_t>(i), u'y'));
+  }
+  TempDir dir;
+  const std::u16string fn = dir.File("JWC_TEMP.TXT");
+  for (const bool utf8 : {false, true}) {
+    SCOPED_TRACE(utf8 ? "UTF-8" : "code page");
+    g.MojiCode = utf8;
+    ASSERT_TRUE(g.SaveTempFile(fn));  // 120 lines: one thread
+    const std::string one = ReadBytes(fn);
+    for (const size_t piece : {1, 2, 3, 7, 59}) {
+      SCOPED_TRACE("piece " + std::to_string(piece));
+      const size_t old = JwwGaibu::detail::SetWritePieceLines(piece);
+      const bool saved = g.SaveTempFile(fn);
+      JwwGaibu::detail::SetWritePieceLines(old);
+      ASSERT_TRUE(saved);
+      EXPECT_TRUE(ReadBytes(fn) == one);
+    }
+  }
+}
+
 TEST(SaveTempFile, LargeBufferInBothEncodings) {
   TJGdata g;
   std::vector<FileLine> expected;
@@ -357,6 +386,9 @@ TEST(SaveTempFile, FullDiskReturnsFalse) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   TJGdata g;
   g.S_Line(0, 0, 1, 1);
+  EXPECT_FALSE(g.SaveTempFile(u"/dev/full"));
+  // Encoded on two threads: the worker is stopped.
+  for (int i = 0; i < 20000; ++i) g.S_Line(i, 0, 1, 1);
   EXPECT_FALSE(g.SaveTempFile(u"/dev/full"));
 }
 
