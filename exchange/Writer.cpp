@@ -14,6 +14,7 @@
 #include <system_error>
 #include <thread>
 
+#include "exchange/LineTexts.h"
 #include "jwwgaibu/JwwGaibu.h"
 #include "jwwgaibu/MyFunc.h"
 #include "platform/Platform.h"
@@ -229,13 +230,24 @@ void TJGdata::SendValues(std::u16string_view key, std::initializer_list<double> 
     t_Mem.resize(length);  // the length follows the count
     throw;
   }
-  char* p = line;
-  for (const char16_t c : key) *p++ = static_cast<char>(c);
-  for (const double v : values) {
-    if (p != line + key.size()) *p++ = ' ';
-    p += MyFunc::WriteFloatText(p, v);
+  t_Mem.Commit(i, WriteValueLine(line, key, values));
+  ++t_MemN;
+} catch (...) {
+  incomplete_ = true;
+}
+
+void TJGdata::SendBytes(std::string_view bytes) try {
+  const size_t length = t_Mem.size();
+  const size_t i = NextMemLine();
+  char* line = nullptr;
+  try {
+    line = t_Mem.Reserve(bytes.size());
+  } catch (...) {
+    t_Mem.resize(length);  // the length follows the count
+    throw;
   }
-  t_Mem.Commit(i, static_cast<size_t>(p - line));
+  std::memcpy(line, bytes.data(), bytes.size());
+  t_Mem.Commit(i, bytes.size());
   ++t_MemN;
 } catch (...) {
   incomplete_ = true;

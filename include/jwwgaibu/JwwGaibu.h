@@ -187,6 +187,7 @@ std::u16string TempFilePath();
 
 struct TJGdataPeer;  // test access to the private working state
 class LineReader;    // the reader of one line and its buffers
+class LineTexts;     // the echo's line texts formatted ahead
 
 // The exchange object: what the host wrote into JWC_TEMP.TXT, the working
 // attribute state, and the output buffer of command lines. A command makes
@@ -576,6 +577,7 @@ class TJGdata {
  private:
   friend struct TJGdataPeer;
   friend class LineReader;
+  friend class LineTexts;
 
   // S_Font, with the font that the last-sent font shares when given.
   void SendFont(std::u16string_view fnt, const SharedText* shared);
@@ -584,6 +586,8 @@ class TJGdata {
   // values written in place.
   size_t NextMemLine();
   void SendValues(std::u16string_view key, std::initializer_list<double> values);
+  // A line of the buffer given as its bytes (ASCII).
+  void SendBytes(std::string_view bytes);
 
   // An allocation failed in an S_ or A_ operation since DataInit: the buffer
   // or the model lacks what a call asked for, so SaveTempFile fails.
@@ -608,6 +612,9 @@ class TJGdata {
   int32_t ColToRGB(int32_t col);
 
   // Resend routines of the echo.
+  // S_Line of line entity i, with its text from lineTexts_ when it is there.
+  void SendEntLine(int32_t i, const TJwwEntLine& e);
+  LineTexts* lineTexts_ = nullptr;  // during an echo of many entities
   void ResendEntry(const TJwwEntNo& e, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5,
                    int32_t a6, int32_t a7, int32_t a8);
   void R_Line(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5);

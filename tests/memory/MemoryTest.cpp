@@ -12,6 +12,7 @@
 #include "CountingAllocator.h"
 #include "ModelCompare.h"
 #include "app/ProgramDir.h"
+#include "exchange/LineTexts.h"
 #include "exchange/ReadAhead.h"
 #include "exchange/Writer.h"
 #include "jwwgaibu/JwwGaibu.h"
@@ -166,18 +167,24 @@ TEST(Memory, RefusedAllocationFailsTheWrite) {
     ASSERT_TRUE(g.SaveTempFile(dir.TempFile().u16string()));
     expected = ProgramDir::Get(dir.TempFile());
   }
-  // One thread, and two with pieces of 64 lines.
+  // One thread, and two: the echo's lines formatted ahead, the file encoded
+  // in pieces of 64 lines.
   for (const auto& [persistent, piece] :
        {std::pair{false, 0}, {true, 0}, {false, 64}, {true, 64}}) {
     SCOPED_TRACE(std::string(persistent ? "persistent" : "once") +
                  (piece != 0 ? ", two threads" : ""));
-    const size_t old = piece == 0 ? 0 : JwwGaibu::detail::SetWritePieceLines(piece);
     struct Restore {
-      size_t old;
+      size_t piece, entries;
       ~Restore() {
-        if (old != 0) JwwGaibu::detail::SetWritePieceLines(old);
+        if (piece == 0) return;
+        JwwGaibu::detail::SetWritePieceLines(piece);
+        JwwGaibu::detail::SetLineTextsMinEntries(entries);
       }
-    } restore{old};
+    } restore{0, 0};
+    if (piece != 0) {
+      restore.piece = JwwGaibu::detail::SetWritePieceLines(piece);
+      restore.entries = JwwGaibu::detail::SetLineTextsMinEntries(0);
+    }
     ProgramDir dir;
     const std::u16string path = dir.TempFile().u16string();
     std::unique_ptr<TJGdata> g;

@@ -1,0 +1,156 @@
+// Line texts formatted ahead: a ring of three blocks, each the packed texts
+// of up to kEntries lines, filled by the worker and used up by the echo.
+#include "exchange/LineTexts.h"
+
+#include <atomic>
+#include <system_error>
+#include <utility>
+
+#include "jwwgaibu/MyFunc.h"
+
+namespace JwwGaibu {
+
+namespace {
+
+constexpr size_t kRing = 3;
+constexpr size_t kEntries = 2048;
+constexpr size_t kLineMax = 4 * (MyFunc::kFloatTextMax + 1);
+
+std::atomic<size_t> minEntries{16384};
+std::atomic<size_t> usedTotal{0};
+
+}  // namespace
+
+size_t WriteValueLine(char* out, std::u16string_view key, std::initializer_list<double> values) {
+  char* p = out;
+  for (const char16_t c : key) *p++ = static_cast<char>(c);
+  for (const double v : values) {
+    if (p != out + key.size()) *p++ = ' ';
+    p += MyFunc::WriteFloatText(p, v);
+  }
+  return static_cast<size_t>(p - out);
+}
+
+struct LineTexts::Block {
+  struct Entry {
+    int32_t no;
+    uint32_t length;
+  };
+  std::unique_ptr<Entry[]> entries{new Entry[kEntries]};
+  std::unique_ptr<char[]> text{new char[kEntries * kLineMax]};
+  size_t count = 0;
+  size_t used = 0;  // bytes of text
+  size_t read = 0;  // bytes of text the echo has taken
+};
+
+LineTexts::LineTexts(TJGdata& g, std::function<bool(int32_t&)> next)
+    : g_(g), next_(std::move(next)), ring_(new Block[kRing]) {
+  try {
+    worker_ = std::thread([this] { Format(); });
+  } catch (const std::system_error&) {
+    return;  // no thread to be had: the echo formats every line
+  }
+  g_.lineTexts_ = this;
+}
+
+LineTexts::~LineTexts() {
+  if (g_.lineTexts_ == this) g_.lineTexts_ = nullptr;
+  Stop();
+  usedTotal += used_;
+}
+
+size_t LineTexts::MinEntries() {
+  return minEntries;
+}
+
+void LineTexts::Format() {
+  const size_t lines = g_.EntLine.size();
+  for (size_t b = 0;; ++b) {
+    {
+      std::unique_lock lock(mutex_);
+      changed_.wait(lock, [&] { return b - taken_ < kRing || stop_; });
+      if (stop_) return;
+    }
+    Block& block = ring_[b % kRing];
+    block.count = block.used = block.read = 0;
+    bool last = false;
+    while (block.count < kEntries) {
+      int32_t no = 0;
+      if (!next_(no)) {
+        last = true;
+        break;
+      }
+      // The caller named records of the array only; an index beyond it ends
+      // the texts, and the echo formats the rest.
+      if (no < 0 || static_cast<size_t>(no) >= lines) {
+        last = true;
+        break;
+      }
+      const TJwwEntLine& e = g_.EntLine[static_cast<size_t>(no)];
+      const size_t n = WriteValueLine(block.text.get() + block.used, u"", {e.x1, e.y1, e.x2, e.y2});
+      block.entries[block.count++] = {no, static_cast<uint32_t>(n)};
+      block.used += n;
+    }
+    {
+      std::lock_guard lock(mutex_);
+      formatted_ = b + 1;
+      done_ = last;
+    }
+    changed_.notify_all();
+    if (last) return;
+  }
+}
+
+bool LineTexts::Take(int32_t no, std::string_view& text) {
+  while (ahead_ && (block_ == nullptr || pos_ == block_->count)) NextBlock();
+  if (!ahead_) return false;
+  const Block::Entry& entry = block_->entries[pos_];
+  if (entry.no != no) {
+    ahead_ = false;  // asked out of order: the echo formats from here on
+    Stop();
+    return false;
+  }
+  ++pos_;
+  ++used_;
+  text = std::string_view(block_->text.get() + block_->read, entry.length);
+  block_->read += entry.length;
+  return true;
+}
+
+// Hands the used-up block back to the worker and waits for the next one.
+void LineTexts::NextBlock() {
+  std::unique_lock lock(mutex_);
+  if (block_ != nullptr) {
+    ++taken_;
+    changed_.notify_all();
+  }
+  block_ = nullptr;
+  pos_ = 0;
+  changed_.wait(lock, [&] { return formatted_ > taken_ || done_; });
+  if (formatted_ == taken_) {
+    ahead_ = false;  // the worker is done and every text was taken
+    return;
+  }
+  block_ = &ring_[taken_ % kRing];
+}
+
+void LineTexts::Stop() {
+  if (!worker_.joinable()) return;
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  changed_.notify_all();
+  worker_.join();
+}
+
+namespace detail {
+size_t SetLineTextsMinEntries(size_t entries) {
+  return minEntries.exchange(entries);
+}
+size_t LineTextsUsed() {
+  return usedTotal;
+}
+}  // namespace detail
+
+}  // namespace JwwGaibu

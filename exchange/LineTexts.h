@@ -1,0 +1,75 @@
+// Private: the texts of line entities formatted ahead on a worker thread,
+// for the echo. The worker walks the entities in the order the echo will
+// send them and formats each line's four values as SendValues does; the
+// echo takes the texts in that order. A text asked for out of order, or
+// after the worker stopped, is not there: the caller formats it itself.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <mutex>
+#include <string_view>
+#include <thread>
+
+#include "jwwgaibu/JwwGaibu.h"
+
+namespace JwwGaibu {
+
+// Writes the key and the values separated by single blanks, as the output
+// buffer stores a line of values; `out` has room for
+// key.size() + values.size() * (MyFunc::kFloatTextMax + 1) bytes.
+size_t WriteValueLine(char* out, std::u16string_view key, std::initializer_list<double> values);
+
+class LineTexts {
+ public:
+  // `next` gives the index into g.EntLine of each line to be sent, in order,
+  // and false after the last; it runs on the worker, which reads the model
+  // while the echo writes only the output buffer and the writer's state.
+  // The texts are offered to g's resend routines while this object lives.
+  LineTexts(TJGdata& g, std::function<bool(int32_t&)> next);
+  ~LineTexts();  // stops the worker
+  LineTexts(const LineTexts&) = delete;
+  LineTexts& operator=(const LineTexts&) = delete;
+
+  // The text of line `no`, when it is the next one the worker formatted.
+  bool Take(int32_t no, std::string_view& text);
+
+  // Echoes with fewer index entries than this format every line themselves.
+  static size_t MinEntries();
+
+ private:
+  struct Block;
+  void Format();
+  void NextBlock();
+  void Stop();
+
+  TJGdata& g_;
+  std::function<bool(int32_t&)> next_;
+  std::unique_ptr<Block[]> ring_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  size_t formatted_ = 0;  // blocks the worker has filled
+  size_t taken_ = 0;      // blocks the echo has used up
+  bool done_ = false;     // the worker has filled its last block
+  bool stop_ = false;
+  // The echo's side: the block in use (number taken_), its next entry, and
+  // whether texts are still taken from the worker.
+  Block* block_ = nullptr;
+  size_t pos_ = 0;
+  bool ahead_ = true;
+  size_t used_ = 0;  // texts taken
+  std::thread worker_;
+};
+
+namespace detail {
+// MinEntries (default 16384); tests lower it. Returns the previous value.
+size_t SetLineTextsMinEntries(size_t entries);
+// Texts taken from every LineTexts destroyed so far.
+size_t LineTextsUsed();
+}  // namespace detail
+
+}  // namespace JwwGaibu
