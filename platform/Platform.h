@@ -104,7 +104,7 @@ bool RemoveFile(const std::u16string& path);
 bool IsDirectory(const std::u16string& path);
 
 // Zero-filled memory straight from the system, for large arrays: no second
-// zeroing pass, and on Linux transparent huge pages for large requests.
+// zeroing pass. Small pages only, on Linux too.
 // nullptr when the system refuses.
 void* AllocatePages(size_t bytes);
 void FreePages(void* p, size_t bytes);

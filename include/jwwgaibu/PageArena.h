@@ -5,14 +5,13 @@
 // Slab sizes: each new slab is as large as all the slabs before it together
 // (at least the arena's smallest slab), so that a small model takes little
 // and a large one few slabs. Once the arena holds 256 KB, every slab is 4 MB
-// (or the request, if larger) rounded up to whole huge pages of 2 MB: where
-// the system has them, one page fault then maps 2 MB instead of 4 KB.
+// (or the request, if larger) rounded up to whole steps of 2 MB.
 //
 // Once an arena holds 8 MB it is a large array still growing: while its end
-// passes the middle of a huge page, the next huge page (in a slab taken early,
-// if the current one ends) is handed to the platform to be faulted in on
-// another thread, so that filling the array does not wait for the kernel to
-// zero its pages. At most one huge page beyond what is used is mapped ahead.
+// passes the middle of a step, the next step (in a slab taken early, if the
+// current one ends) is handed to the platform to be faulted in on another
+// thread, so that filling the array does not wait for the kernel to zero its
+// pages. At most one step beyond what is used is mapped ahead.
 #pragma once
 
 #include <cstddef>

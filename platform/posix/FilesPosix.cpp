@@ -291,26 +291,17 @@ bool FileWriter::DeleteOldFile() try {
 namespace {
 
 void* MapPages(size_t bytes) {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-  // Large requests start on a huge-page boundary, so that all of them can
-  // be backed by huge pages: far fewer page faults.
-  constexpr size_t kHuge = size_t{2} << 20;
-  if (bytes >= kHuge && bytes % kHuge == 0) {
-    void* raw = mmap(nullptr, bytes + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
-                     -1, 0);
-    if (raw == MAP_FAILED) return nullptr;
-    const uintptr_t start = reinterpret_cast<uintptr_t>(raw);
-    const uintptr_t aligned = (start + kHuge - 1) & ~(kHuge - 1);
-    if (aligned > start) munmap(raw, aligned - start);
-    const uintptr_t end = start + bytes + kHuge;
-    if (end > aligned + bytes) munmap(reinterpret_cast<void*>(aligned + bytes), end - aligned - bytes);
-    void* p = reinterpret_cast<void*>(aligned);
-    madvise(p, bytes, MADV_HUGEPAGE);
-    return p;
-  }
-#endif
   void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  return p == MAP_FAILED ? nullptr : p;
+  if (p == MAP_FAILED) return nullptr;
+#if defined(__linux__) && defined(MADV_NOHUGEPAGE)
+  // Small pages only: a fresh huge page cost up to 14 ms a megabyte on a
+  // virtual machine whose host had taken the memory back, small ones under
+  // 0.5, and a half-used huge page at the end of every array held memory
+  // for nothing.
+  constexpr size_t kHuge = size_t{2} << 20;
+  if (bytes >= kHuge) madvise(p, bytes, MADV_NOHUGEPAGE);
+#endif
+  return p;
 }
 
 }  // namespace
