@@ -108,10 +108,6 @@ bool IsDirectory(const std::u16string& path);
 // nullptr when the system refuses.
 void* AllocatePages(size_t bytes);
 void FreePages(void* p, size_t bytes);
-// Asks for pages of an AllocatePages block to be mapped ahead on another
-// thread, so that the caller does not pay their first-touch cost; contents
-// do not change. Only a hint: nothing happens where it is not supported.
-void PrefaultPages(void* p, size_t bytes);
 
 // Full path of the running program file.
 std::u16string ProgramPath();

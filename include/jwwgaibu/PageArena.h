@@ -5,13 +5,8 @@
 // Slab sizes: each new slab is as large as all the slabs before it together
 // (at least the arena's smallest slab), so that a small model takes little
 // and a large one few slabs. Once the arena holds 256 KB, every slab is 4 MB
-// (or the request, if larger) rounded up to whole steps of 2 MB.
-//
-// Once an arena holds 8 MB it is a large array still growing: while its end
-// passes the middle of a step, the next step (in a slab taken early, if the
-// current one ends) is handed to the platform to be faulted in on another
-// thread, so that filling the array does not wait for the kernel to zero its
-// pages. At most one step beyond what is used is mapped ahead.
+// (or the request, if larger) rounded up to whole 2 MB. Pages the arena has
+// not handed out are never touched, so they take no memory.
 #pragma once
 
 #include <cstddef>
@@ -41,7 +36,6 @@ class PageArena {
   void Use(size_t bytes) {
     next_ += bytes;
     left_ -= bytes;
-    if (reinterpret_cast<uintptr_t>(next_) >= ahead_) Ahead();
   }
   char* Take(size_t bytes) {
     char* p = Room(bytes);
@@ -58,8 +52,6 @@ class PageArena {
     std::swap(next_, other.next_);
     std::swap(left_, other.left_);
     std::swap(held_, other.held_);
-    std::swap(ahead_, other.ahead_);
-    std::swap(spare_, other.spare_);
   }
 
  private:
@@ -69,17 +61,12 @@ class PageArena {
   };
 
   void NewSlab(size_t atLeast);
-  void Ahead();
 
   size_t smallest_;
   std::vector<Slab> slabs_;
   char* next_ = nullptr;
   size_t left_ = 0;
   size_t held_ = 0;  // bytes of all slabs
-  // Where the end must reach before the next page is asked for ahead; past
-  // the slab's end while nothing is asked for ahead.
-  uintptr_t ahead_ = UINTPTR_MAX;
-  Slab spare_{nullptr, 0};  // the next slab, taken early for the page ahead
 };
 
 }  // namespace JwwGaibu

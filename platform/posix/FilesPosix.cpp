@@ -306,9 +306,6 @@ void* MapPages(size_t bytes) {
 
 }  // namespace
 
-// Drops what PrefaultPages was asked for in a block about to be unmapped.
-void ForgetPrefault(void* p, size_t bytes);
-
 void* AllocatePages(size_t bytes) {
   if (!detail::PagesAllowed(bytes)) return nullptr;
   void* p = MapPages(bytes);
@@ -318,7 +315,6 @@ void* AllocatePages(size_t bytes) {
 
 void FreePages(void* p, size_t bytes) {
   if (p == nullptr) return;
-  ForgetPrefault(p, bytes);
   munmap(p, bytes);
   detail::PagesReturned(bytes);
 }

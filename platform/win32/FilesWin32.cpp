@@ -368,11 +368,6 @@ void* AllocatePages(size_t bytes) {
   return p;
 }
 
-// Not done here: Windows gives no call that faults anonymous pages in
-// without touching them, and touching them from another thread would race
-// with the owner's writes.
-void PrefaultPages(void*, size_t) {}
-
 void FreePages(void* p, size_t bytes) {
   if (p == nullptr) return;
   VirtualFree(p, 0, MEM_RELEASE);

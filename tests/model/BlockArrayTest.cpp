@@ -117,9 +117,10 @@ void RunTable() {
   EXPECT_EQ(platform::hooks::PageBytesInUse(), pagesBefore);
 }
 
-// Past 8 MB an array has its next pages mapped ahead on another thread, and
-// each slab's successor is taken early: what is stored stays as written.
-TEST(BlockArray, GrowingPastPagesMappedAheadKeepsEveryElement) {
+// Grown over many 4 MB slabs, cut back and grown again: what is stored stays
+// as written, the storage grown again over is value-initialised, and every
+// slab goes back to the system.
+TEST(BlockArray, GrowingOverManySlabsKeepsEveryElement) {
   const size_t pagesBefore = platform::hooks::PageBytesInUse();
   {
     BlockArray<TJwwEntLine> a;

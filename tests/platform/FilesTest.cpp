@@ -189,32 +189,3 @@ TEST(ProgramPath, NamesThisTestProgramInItsDirectory) {
 }
 
 }  // namespace
-
-// Pages faulted in ahead on another thread keep what the owner wrote, stay
-// zero where it did not write, and a block can be given back while its
-// request is still waiting or running.
-TEST(Pages, FaultedAheadKeepTheirContents) {
-  constexpr size_t kBytes = size_t{8} << 20;
-  constexpr size_t kPage = 4096;
-  char* kept = static_cast<char*>(platform::AllocatePages(kBytes));
-  char* freed = static_cast<char*>(platform::AllocatePages(kBytes));
-  ASSERT_NE(kept, nullptr);
-  ASSERT_NE(freed, nullptr);
-  for (size_t i = 0; i < kBytes; i += 3 * kPage) kept[i] = static_cast<char>(1 + i / kPage % 100);
-  platform::PrefaultPages(kept, kBytes);
-  platform::PrefaultPages(freed, kBytes);
-  platform::FreePages(freed, kBytes);
-  // The address may come back at once; what was asked for the old block
-  // must not touch the new one's contents.
-  char* fresh = static_cast<char*>(platform::AllocatePages(kBytes));
-  ASSERT_NE(fresh, nullptr);
-  for (size_t i = 0; i < kBytes; i += kPage) kept[i + 1] = 'x';
-  for (size_t i = 0; i < kBytes; i += kPage) {
-    const char want = i % (3 * kPage) == 0 ? static_cast<char>(1 + i / kPage % 100) : 0;
-    ASSERT_EQ(kept[i], want) << "offset " << i;
-    ASSERT_EQ(kept[i + 1], 'x') << "offset " << i;
-    ASSERT_EQ(fresh[i], 0) << "offset " << i;
-  }
-  platform::FreePages(kept, kBytes);
-  platform::FreePages(fresh, kBytes);
-}
