@@ -396,7 +396,9 @@ class TJGdata {
   // which tells the host that there is nothing to draw. The file is replaced
   // only when complete; when it cannot be written, the old file is deleted
   // so that the host never carries out its own input, and the result is
-  // false. CR, LF and NUL inside a line are written as blanks.
+  // false. CR, LF and NUL inside a line are written as blanks. A buffer of
+  // many lines is encoded by this thread and a worker thread in turn; both
+  // are done when the call returns.
   bool SaveTempFile(const std::u16string& fn);
   // "h#" and the text: a comment line.
   void S_Comment(std::u16string_view s);
@@ -517,7 +519,9 @@ class TJGdata {
   //      (each kept at -1);
   //   a8 the solids' RGB value, read only when a3 is 10.
   // Blocks are not sent. A "bz" line read is sent first. Escape held down
-  // (polled every 100 entities) empties the buffer and stops.
+  // (polled every 100 entities) empties the buffer and stops. For a large
+  // model a worker thread formats the line entities' numbers ahead, reading
+  // the model while the call lasts.
   void S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
                 int32_t a7, int32_t a8);
   // The same, with the lines of each polyline (CrvNo > 0) sent as one "pl"
