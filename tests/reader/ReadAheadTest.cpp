@@ -9,6 +9,7 @@
 
 #include "../platform/TempDir.h"
 #include "ModelCompare.h"
+#include "ReadErrorSupport.h"
 #include "exchange/ReadAhead.h"
 #include "platform/Platform.h"
 
@@ -87,17 +88,7 @@ TEST(ReadAhead, ReadErrorPartWayStopsTheWorkerAndKeepsTheModel) {
 
   BatchLines scope(64);
   for (const int64_t offset : {int64_t{1} << 20, static_cast<int64_t>(bytes.size()) - 1}) {
-    SCOPED_TRACE(offset);
-    TJGdata g;
-    ASSERT_TRUE(g.OpenTempFile(before));
-    platform::hooks::FailReadsAfter(offset);
-    const bool read = g.OpenTempFile(path);
-    platform::hooks::FailReadsAfter(-1);
-    EXPECT_FALSE(read);
-    test::ExpectSameModel(want, g);
-    test::ExpectConsistent(g);
-    ASSERT_TRUE(g.OpenTempFile(path));
-    test::ExpectSameModel(whole, g);
+    readertest::ExpectReadErrorKeepsTheModel(before, path, offset, want, whole);
   }
 }
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "../platform/TempDir.h"
-#include "ModelCompare.h"
+#include "ReadErrorSupport.h"
 #include "platform/Platform.h"
 
 namespace JwwGaibu {
@@ -17,11 +17,6 @@ namespace {
 std::u16string Fixture(const char* name) {
   return platform::FromUtf8(std::string(K418_FIXTURES) + "/reader/" + name);
 }
-
-struct FailingReads {
-  explicit FailingReads(int64_t after) { platform::hooks::FailReadsAfter(after); }
-  ~FailingReads() { platform::hooks::FailReadsAfter(-1); }
-};
 
 std::string Utf16(std::u16string_view text, bool bigEndian) {
   std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
@@ -73,22 +68,7 @@ TEST(ReadError, OpenTempFileLeavesTheModelAsItWas) {
     std::vector<int64_t> offsets = {0, 4096, kChunk + 1, 2 * kChunk + 5, size - 1};
     if (c.utf8) offsets.push_back(size + kChunk);  // in the reading pass
     for (const int64_t offset : offsets) {
-      SCOPED_TRACE(offset);
-      TJGdata g;
-      ASSERT_TRUE(g.OpenTempFile(before));
-      ASSERT_TRUE(g.MojiCode);
-      bool read = true;
-      {
-        FailingReads failing(offset);
-        read = g.OpenTempFile(path);
-      }
-      EXPECT_FALSE(read);
-      EXPECT_FALSE(g.MojiCode);
-      test::ExpectSameModel(want, g);
-      test::ExpectConsistent(g);
-      // The cut-back arrays take the file as if it had never been tried.
-      ASSERT_TRUE(g.OpenTempFile(path));
-      test::ExpectSameModel(whole, g);
+      readertest::ExpectReadErrorKeepsTheModel(before, path, offset, want, whole);
     }
   }
 }
