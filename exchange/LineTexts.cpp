@@ -3,9 +3,9 @@
 #include "exchange/LineTexts.h"
 
 #include <atomic>
-#include <system_error>
 #include <utility>
 
+#include "exchange/Writer.h"
 #include "jwwgaibu/MyFunc.h"
 
 namespace JwwGaibu {
@@ -21,16 +21,6 @@ std::atomic<size_t> usedTotal{0};
 
 }  // namespace
 
-size_t WriteValueLine(char* out, std::u16string_view key, std::initializer_list<double> values) {
-  char* p = out;
-  for (const char16_t c : key) *p++ = static_cast<char>(c);
-  for (const double v : values) {
-    if (p != out + key.size()) *p++ = ' ';
-    p += MyFunc::WriteFloatText(p, v);
-  }
-  return static_cast<size_t>(p - out);
-}
-
 struct LineTexts::Block {
   struct Entry {
     int32_t no;
@@ -45,17 +35,13 @@ struct LineTexts::Block {
 
 LineTexts::LineTexts(TJGdata& g, std::function<bool(int32_t&)> next)
     : g_(g), next_(std::move(next)), ring_(new Block[kRing]) {
-  try {
-    worker_ = std::thread([this] { Format(); });
-  } catch (const std::system_error&) {
-    return;  // no thread to be had: the echo formats every line
-  }
+  if (!worker_.Start([this] { Format(); })) return;  // no thread: the echo formats every line
   g_.lineTexts_ = this;
 }
 
 LineTexts::~LineTexts() {
   if (g_.lineTexts_ == this) g_.lineTexts_ = nullptr;
-  Stop();
+  worker_.Stop();
   usedTotal += used_;
 }
 
@@ -67,9 +53,9 @@ void LineTexts::Format() {
   const size_t lines = g_.EntLine.size();
   for (size_t b = 0;; ++b) {
     {
-      std::unique_lock lock(mutex_);
-      changed_.wait(lock, [&] { return b - taken_ < kRing || stop_; });
-      if (stop_) return;
+      std::unique_lock lock(worker_.mutex);
+      worker_.changed.wait(lock, [&] { return b - taken_ < kRing || worker_.stop; });
+      if (worker_.stop) return;
     }
     Block& block = ring_[b % kRing];
     block.count = block.used = block.read = 0;
@@ -92,11 +78,11 @@ void LineTexts::Format() {
       block.used += n;
     }
     {
-      std::lock_guard lock(mutex_);
+      std::lock_guard lock(worker_.mutex);
       formatted_ = b + 1;
       done_ = last;
     }
-    changed_.notify_all();
+    worker_.changed.notify_all();
     if (last) return;
   }
 }
@@ -107,7 +93,7 @@ bool LineTexts::Take(int32_t no, std::string_view& text) {
   const Block::Entry& entry = block_->entries[pos_];
   if (entry.no != no) {
     ahead_ = false;  // asked out of order: the echo formats from here on
-    Stop();
+    worker_.Stop();
     return false;
   }
   ++pos_;
@@ -119,29 +105,19 @@ bool LineTexts::Take(int32_t no, std::string_view& text) {
 
 // Hands the used-up block back to the worker and waits for the next one.
 void LineTexts::NextBlock() {
-  std::unique_lock lock(mutex_);
+  std::unique_lock lock(worker_.mutex);
   if (block_ != nullptr) {
     ++taken_;
-    changed_.notify_all();
+    worker_.changed.notify_all();
   }
   block_ = nullptr;
   pos_ = 0;
-  changed_.wait(lock, [&] { return formatted_ > taken_ || done_; });
+  worker_.changed.wait(lock, [&] { return formatted_ > taken_ || done_; });
   if (formatted_ == taken_) {
     ahead_ = false;  // the worker is done and every text was taken
     return;
   }
   block_ = &ring_[taken_ % kRing];
-}
-
-void LineTexts::Stop() {
-  if (!worker_.joinable()) return;
-  {
-    std::lock_guard lock(mutex_);
-    stop_ = true;
-  }
-  changed_.notify_all();
-  worker_.join();
 }
 
 namespace detail {

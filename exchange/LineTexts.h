@@ -5,24 +5,16 @@
 // after the worker stopped, is not there: the caller formats it itself.
 #pragma once
 
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
 #include <memory>
-#include <mutex>
 #include <string_view>
-#include <thread>
 
+#include "exchange/Worker.h"
 #include "jwwgaibu/JwwGaibu.h"
 
 namespace JwwGaibu {
-
-// Writes the key and the values separated by single blanks, as the output
-// buffer stores a line of values; `out` has room for
-// key.size() + values.size() * (MyFunc::kFloatTextMax + 1) bytes.
-size_t WriteValueLine(char* out, std::u16string_view key, std::initializer_list<double> values);
 
 class LineTexts {
  public:
@@ -45,24 +37,20 @@ class LineTexts {
   struct Block;
   void Format();
   void NextBlock();
-  void Stop();
 
   TJGdata& g_;
   std::function<bool(int32_t&)> next_;
   std::unique_ptr<Block[]> ring_;
-  std::mutex mutex_;
-  std::condition_variable changed_;
   size_t formatted_ = 0;  // blocks the worker has filled
   size_t taken_ = 0;      // blocks the echo has used up
   bool done_ = false;     // the worker has filled its last block
-  bool stop_ = false;
   // The echo's side: the block in use (number taken_), its next entry, and
   // whether texts are still taken from the worker.
   Block* block_ = nullptr;
   size_t pos_ = 0;
   bool ahead_ = true;
   size_t used_ = 0;  // texts taken
-  std::thread worker_;
+  Worker worker_;    // last: stopped before the blocks go
 };
 
 namespace detail {

@@ -5,17 +5,14 @@
 
 #include <array>
 #include <atomic>
-#include <condition_variable>
 #include <exception>
 #include <limits>
-#include <mutex>
 #include <string_view>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "exchange/LineReader.h"
 #include "exchange/Tokenizer.h"
+#include "exchange/Worker.h"
 
 namespace JwwGaibu {
 
@@ -75,7 +72,7 @@ class Pipeline {
   explicit Pipeline(LineReader& reader) : reader_(reader), most_(batchLines) {}
   Pipeline(const Pipeline&) = delete;
   Pipeline& operator=(const Pipeline&) = delete;
-  ~Pipeline() { Stop(); }
+  ~Pipeline() { worker_.Stop(); }
 
   void OnLine(std::u16string_view line) {
     Batch& b = Filling();
@@ -86,24 +83,24 @@ class Pipeline {
   // After the last line: the lines not yet applied are applied, and an
   // error of the worker is thrown.
   void Finish() {
-    if (!worker_.joinable()) {
+    if (!worker_.Started()) {
       Filling().ApplyTo(reader_);  // a single batch: no worker
       return;
     }
     {
-      std::lock_guard lock(mutex_);
+      std::lock_guard lock(worker_.mutex);
       if (!Filling().Empty()) ++filled_;
       done_ = true;
     }
-    changed_.notify_all();
-    worker_.join();
+    worker_.changed.notify_all();
+    worker_.Join();
     if (error_) std::rethrow_exception(error_);
   }
 
   // The reading failed: the worker stops at once; its own error, if any, is
   // thrown.
   void Abandon() {
-    Stop();
+    worker_.Stop();
     if (error_) std::rethrow_exception(error_);
   }
 
@@ -115,29 +112,25 @@ class Pipeline {
   // The batch being filled goes to the worker (started with the first one);
   // this thread waits for a free batch.
   void HandOver() {
-    if (!worker_.joinable()) {
-      try {
-        worker_ = std::thread([this] { Apply(); });
-      } catch (const std::system_error&) {
-        Filling().ApplyTo(reader_);  // no thread to be had: apply here
-        Filling().Clear();
-        return;
-      }
+    if (!worker_.Started() && !worker_.Start([this] { Apply(); })) {
+      Filling().ApplyTo(reader_);  // no thread to be had: apply here
+      Filling().Clear();
+      return;
     }
-    std::unique_lock lock(mutex_);
+    std::unique_lock lock(worker_.mutex);
     ++filled_;
-    changed_.notify_all();
-    changed_.wait(lock, [this] { return filled_ - applied_ < kRing || stopped_; });
-    if (stopped_) throw Stopped{};
+    worker_.changed.notify_all();
+    worker_.changed.wait(lock, [this] { return filled_ - applied_ < kRing || worker_.stop; });
+    if (worker_.stop) throw Stopped{};
     lock.unlock();
     Filling().Clear();
   }
 
   void Apply() {
     for (;;) {
-      std::unique_lock lock(mutex_);
-      changed_.wait(lock, [this] { return applied_ < filled_ || done_ || stopped_; });
-      if (stopped_ || applied_ == filled_) return;  // stopped, or done and all applied
+      std::unique_lock lock(worker_.mutex);
+      worker_.changed.wait(lock, [this] { return applied_ < filled_ || done_ || worker_.stop; });
+      if (worker_.stop || applied_ == filled_) return;  // stopped, or done and all applied
       const Batch& b = ring_[applied_ % kRing];
       lock.unlock();
       try {
@@ -145,37 +138,24 @@ class Pipeline {
       } catch (...) {
         lock.lock();
         error_ = std::current_exception();
-        stopped_ = true;
-        changed_.notify_all();
+        worker_.stop = true;
+        worker_.changed.notify_all();
         return;
       }
       lock.lock();
       ++applied_;
-      changed_.notify_all();
+      worker_.changed.notify_all();
     }
-  }
-
-  void Stop() {
-    if (!worker_.joinable()) return;
-    {
-      std::lock_guard lock(mutex_);
-      stopped_ = true;
-    }
-    changed_.notify_all();
-    worker_.join();
   }
 
   LineReader& reader_;
   const size_t most_;
   std::array<Batch, kRing> ring_;
-  std::mutex mutex_;
-  std::condition_variable changed_;
   size_t filled_ = 0;   // batches handed to the worker
   size_t applied_ = 0;  // batches the worker has applied
   bool done_ = false;
-  bool stopped_ = false;
   std::exception_ptr error_;
-  std::thread worker_;
+  Worker worker_;  // last: stopped before the batches go
 };
 
 }  // namespace

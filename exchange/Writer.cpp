@@ -4,17 +4,13 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <exception>
-#include <mutex>
 #include <string>
 #include <string_view>
-#include <system_error>
-#include <thread>
 
-#include "exchange/LineTexts.h"
+#include "exchange/Worker.h"
 #include "jwwgaibu/JwwGaibu.h"
 #include "jwwgaibu/MyFunc.h"
 #include "platform/Platform.h"
@@ -93,21 +89,18 @@ class TwoThreadEncoder {
       : mem_(mem), n_(n), utf8_(utf8), lines_(lines) {}
   TwoThreadEncoder(const TwoThreadEncoder&) = delete;
   TwoThreadEncoder& operator=(const TwoThreadEncoder&) = delete;
-  ~TwoThreadEncoder() { Stop(); }
+  ~TwoThreadEncoder() { worker_.Stop(); }
 
   // False when a write fails; an exception of the worker is thrown here.
   bool WriteTo(platform::FileWriter& file) {
     const size_t pieces = (n_ + lines_ - 1) / lines_;
-    try {
-      worker_ = std::thread([this, pieces] { EncodeOdd(pieces); });
-    } catch (const std::system_error&) {
-      // No thread to be had: this thread encodes every piece.
-    }
+    // Without a thread this thread encodes every piece.
+    worker_.Start([this, pieces] { EncodeOdd(pieces); });
     std::string mine;
     std::u16string run;
     for (size_t k = 0; k < pieces; ++k) {
       const std::string* piece = &mine;
-      if (k % 2 == 0 || !worker_.joinable()) {
+      if (k % 2 == 0 || !worker_.Started()) {
         mine.clear();
         AppendFileLines(mine, mem_, k * lines_, std::min(n_, (k + 1) * lines_), utf8_, run);
       } else {
@@ -116,33 +109,33 @@ class TwoThreadEncoder {
       if (!file.Write(*piece)) return false;
       if (piece != &mine) Written(k / 2);
     }
-    Stop();
+    worker_.Stop();
     return true;
   }
 
  private:
   // The worker's piece number k of the odd ones (piece 2k + 1), once encoded.
   const std::string& Ready(size_t k) {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return encoded_ > k || failed_; });
+    std::unique_lock lock(worker_.mutex);
+    worker_.changed.wait(lock, [&] { return encoded_ > k || error_ != nullptr; });
     if (encoded_ <= k) std::rethrow_exception(error_);
     return mine_[k % 2];
   }
   void Written(size_t k) {
     {
-      std::lock_guard lock(mutex_);
+      std::lock_guard lock(worker_.mutex);
       written_ = k + 1;
     }
-    changed_.notify_all();
+    worker_.changed.notify_all();
   }
 
   void EncodeOdd(size_t pieces) {
     std::u16string run;
     for (size_t k = 0; 2 * k + 1 < pieces; ++k) {
       {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return k - written_ < 2 || stop_; });
-        if (stop_) return;
+        std::unique_lock lock(worker_.mutex);
+        worker_.changed.wait(lock, [&] { return k - written_ < 2 || worker_.stop; });
+        if (worker_.stop) return;
       }
       std::string& out = mine_[k % 2];
       try {
@@ -150,28 +143,17 @@ class TwoThreadEncoder {
         const size_t from = (2 * k + 1) * lines_;
         AppendFileLines(out, mem_, from, std::min(n_, from + lines_), utf8_, run);
       } catch (...) {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(worker_.mutex);
         error_ = std::current_exception();
-        failed_ = true;
-        changed_.notify_all();
+        worker_.changed.notify_all();
         return;
       }
       {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(worker_.mutex);
         encoded_ = k + 1;
       }
-      changed_.notify_all();
+      worker_.changed.notify_all();
     }
-  }
-
-  void Stop() {
-    if (!worker_.joinable()) return;
-    {
-      std::lock_guard lock(mutex_);
-      stop_ = true;
-    }
-    changed_.notify_all();
-    worker_.join();
   }
 
   const LineBuffer& mem_;
@@ -179,14 +161,10 @@ class TwoThreadEncoder {
   const bool utf8_;
   const size_t lines_;
   std::array<std::string, 2> mine_;  // the worker's pieces
-  std::mutex mutex_;
-  std::condition_variable changed_;
   size_t encoded_ = 0;  // odd pieces the worker has encoded
   size_t written_ = 0;  // odd pieces written to the file
-  bool stop_ = false;
-  bool failed_ = false;
-  std::exception_ptr error_;
-  std::thread worker_;
+  std::exception_ptr error_;  // the worker's, which stopped it
+  Worker worker_;             // last: stopped before the pieces go
 };
 
 }  // namespace
@@ -196,6 +174,16 @@ size_t SetWritePieceLines(size_t lines) {
   return pieceLines.exchange(lines < 1 ? 1 : lines);
 }
 }  // namespace detail
+
+size_t WriteValueLine(char* out, std::u16string_view key, std::initializer_list<double> values) {
+  char* p = out;
+  for (const char16_t c : key) *p++ = static_cast<char>(c);
+  for (const double v : values) {
+    if (p != out + key.size()) *p++ = ' ';
+    p += MyFunc::WriteFloatText(p, v);
+  }
+  return static_cast<size_t>(p - out);
+}
 
 // Room for the next line by the block rule; the line counts once stored.
 size_t TJGdata::NextMemLine() {
