@@ -75,7 +75,7 @@ void AppendFileLine(std::string& out, std::string_view stored, bool utf8, std::u
 // Appends lines [from, to) of the buffer in the file's encoding.
 void AppendFileLines(std::string& out, const LineBuffer& mem, size_t from, size_t to, bool utf8,
                      std::u16string& run) {
-  for (size_t i = from; i < to; ++i) AppendFileLine(out, mem.Bytes(i), utf8, run);
+  mem.ForEach(from, to, [&](std::string_view line) { AppendFileLine(out, line, utf8, run); });
 }
 
 std::atomic<size_t> pieceLines{4096};
@@ -213,7 +213,7 @@ void TJGdata::SendValues(std::u16string_view key, std::initializer_list<double> 
   const size_t i = NextMemLine();
   char* line = nullptr;
   try {
-    line = t_Mem.Reserve(key.size() + values.size() * (MyFunc::kFloatTextMax + 1));
+    line = t_Mem.Reserve(i, key.size() + values.size() * (MyFunc::kFloatTextMax + 1));
   } catch (...) {
     t_Mem.resize(length);  // the length follows the count
     throw;
@@ -229,7 +229,7 @@ void TJGdata::SendBytes(std::string_view bytes) try {
   const size_t i = NextMemLine();
   char* line = nullptr;
   try {
-    line = t_Mem.Reserve(bytes.size());
+    line = t_Mem.Reserve(i, bytes.size());
   } catch (...) {
     t_Mem.resize(length);  // the length follows the count
     throw;
@@ -274,13 +274,14 @@ bool TJGdata::SaveTempFile(const std::u16string& fn) {
         bytes.clear();
       } else {
         std::u16string run;
-        for (size_t i = 0; i < n && ok; ++i) {
-          AppendFileLine(bytes, t_Mem.Bytes(i), utf8, run);
+        t_Mem.ForEach(0, n, [&](std::string_view line) {
+          if (!ok) return;
+          AppendFileLine(bytes, line, utf8, run);
           if (bytes.size() >= kWriteBytes) {
             ok = file.Write(bytes);
             bytes.clear();
           }
-        }
+        });
       }
       written = ok && file.Write(bytes) && file.Commit();
     } catch (...) {

@@ -43,6 +43,11 @@ class PageArena {
     return p;
   }
 
+  // Where the next bytes will be handed out, and how many the current slab
+  // still has.
+  char* Next() const { return next_; }
+  size_t Left() const { return left_; }
+
   // Gives every slab back; the arena starts again from its smallest slab.
   void Release();
 

@@ -62,9 +62,9 @@ TEST(OutputBuffer, GrowsInBlocksOfThousand) {
 
 // The buffer keeps its lines compactly; each reads back as exactly the
 // UTF-16 text that was sent, whatever the code units and the length (a
-// line's stored length takes one byte below 255 bytes, more above).
+// line's stored length takes one byte below 254 bytes, more above).
 TEST(OutputBuffer, LinesReadBackAsSent) {
-  const size_t longer[] = {84, 85, 86, 127, 128, 254, 255, 256, 1000};
+  const size_t longer[] = {84, 85, 86, 127, 128, 253, 254, 255, 256, 1000};
   const char16_t units[] = {u'a',      u' ',      u'\0',     u'\r',     u'\x7F',
                             u'\x80',   u'\u00E9', u'\u07FF', u'\u0800', u'\u6A2A',
                             u'\uFFFF', u'\xD800', u'\xDBFF', u'\xDC00', u'\xDFFF'};
@@ -78,6 +78,96 @@ TEST(OutputBuffer, LinesReadBackAsSent) {
     sent.push_back(line);
   }
   for (size_t i = 0; i < sent.size(); ++i) ASSERT_EQ(g.t_Mem[i], sent[i]) << "line " << i;
+}
+
+// A line too long for what is left of a storage slab starts a new one, at
+// the first line of a group of sixteen or inside a group: every line reads
+// back the same, in order, by index, and once the count is set back.
+TEST(OutputBuffer, LinesAcrossStorageSlabs) {
+  const size_t huge = size_t{4200} << 10;  // more than a whole slab
+  TJGdata g;
+  std::vector<std::string> sent;
+  for (int i = 0; i < 64; ++i) {
+    sent.push_back(i == 16 || i == 37 || i == 38 ? std::string(huge, 'a' + i % 26)
+                                                 : "line " + std::to_string(i));
+    g.SendMem(std::u16string(sent.back().begin(), sent.back().end()));
+  }
+  const auto check = [&](const char* when) {
+    SCOPED_TRACE(when);
+    for (size_t i = 0; i < sent.size(); ++i) ASSERT_EQ(g.t_Mem.Bytes(i), sent[i]) << i;
+    for (const size_t from : {size_t{0}, size_t{15}}) {
+      size_t i = from;
+      g.t_Mem.ForEach(from, sent.size(), [&](std::string_view line) {
+        EXPECT_EQ(line, sent[i]) << i;
+        ++i;
+      });
+      EXPECT_EQ(i, sent.size());
+    }
+  };
+  check("in order");
+  g.t_MemN = 3;
+  sent[3] = "again";
+  g.SendMem(std::u16string(u"again"));
+  g.t_MemN = 64;
+  check("count set back");
+}
+
+// Lines are found from the start of every sixteenth and read in order from
+// any line; long lines put the change of storage slab at every place in a
+// group. Setting the public count back stores lines again over old ones,
+// setting it forward leaves empty lines: by index, in order and in the file,
+// every line is what a plain array of lines with the same rule holds.
+TEST(OutputBuffer, EveryLineReadsBackWhereverTheCountWasSet) {
+  TempDir dir;
+  const std::u16string fn = dir.File("JWC_TEMP.TXT");
+  for (const int setCount : {0, 1}) {
+    SCOPED_TRACE(setCount ? "count set back and forward" : "lines in order");
+    std::mt19937 rng(static_cast<unsigned>(20 + setCount));
+    TJGdata g;
+    std::vector<std::string> model;  // what each line of the buffer holds
+    const auto check = [&] {
+      ASSERT_EQ(g.t_Mem.size(), model.size());
+      for (size_t i = 0; i < model.size(); ++i) ASSERT_EQ(g.t_Mem.Bytes(i), model[i]) << i;
+      const size_t from = rng() % (model.size() + 1);
+      const size_t to = from + rng() % (model.size() - from + 1);
+      size_t i = from;
+      g.t_Mem.ForEach(from, to, [&](std::string_view line) {
+        ASSERT_LT(i, to);
+        EXPECT_EQ(line, model[i]) << i;
+        ++i;
+      });
+      EXPECT_EQ(i, to);
+    };
+    for (int step = 0; step < 6000; ++step) {
+      const unsigned what = rng() % 100;
+      if (setCount && what < 2) {
+        // Back, sometimes to the start of a group of sixteen.
+        const int32_t back = static_cast<int32_t>(rng() % (g.t_MemN + 1));
+        g.t_MemN = what == 0 ? back / 16 * 16 : back;
+        ASSERT_NO_FATAL_FAILURE(check());
+      } else if (setCount && what < 3) {
+        g.t_MemN += static_cast<int32_t>(rng() % 40);
+      } else {
+        const size_t length = rng() % 8 == 0 ? 200 + rng() % 3000 : rng() % 40;
+        std::string line(length, ' ');
+        for (char& c : line) c = static_cast<char>('a' + rng() % 26);
+        const size_t n = static_cast<size_t>(g.t_MemN);
+        if ((n + 1) % 1000 == 1) model.resize(n + 1000);
+        model[n] = line;
+        g.SendMem(std::u16string(line.begin(), line.end()));
+      }
+    }
+    ASSERT_NO_FATAL_FAILURE(check());
+    std::string file = CodePageIsUtf8() ? kBom : "";
+    for (int32_t i = 0; i < g.t_MemN; ++i) file += model[static_cast<size_t>(i)] + "\r\n";
+    for (const size_t piece : {size_t{4096}, size_t{64}}) {  // on one thread, on two
+      const size_t before = JwwGaibu::detail::SetWritePieceLines(piece);
+      const bool saved = g.SaveTempFile(fn);
+      JwwGaibu::detail::SetWritePieceLines(before);
+      ASSERT_TRUE(saved);
+      EXPECT_EQ(ReadBytes(fn), file) << piece;
+    }
+  }
 }
 
 TEST(OutputBuffer, CommentAndArea) {
