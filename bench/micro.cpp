@@ -71,6 +71,28 @@ void BM_FloatToText_Short(benchmark::State& state) {
 }
 BENCHMARK(BM_FloatToText_Short);
 
+// The same coordinates as the echo writes them: four to a line of bytes.
+void BM_WriteFloatText_Line(benchmark::State& state) {
+  std::mt19937_64 rng(7);
+  std::vector<double> v(4096);
+  for (double& x : v) {
+    const int decimals = rng() % 4 == 0 ? 10 : 4;
+    x = static_cast<double>(rng() % 8000000000000ull) / std::pow(10.0, decimals);
+  }
+  char line[4 * (MyFunc::kFloatTextMax + 1)];
+  size_t i = 0;
+  for (auto _ : state) {
+    char* p = line;
+    for (int k = 0; k < 4; ++k) {
+      p += MyFunc::WriteFloatText(p, v[i++ & 4095]);
+      *p++ = ' ';
+    }
+    benchmark::DoNotOptimize(line);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_WriteFloatText_Line);
+
 void BM_snprintf_15G(benchmark::State& state) {
   const auto v = SampleDoubles();
   char buf[64];

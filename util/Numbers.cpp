@@ -98,28 +98,24 @@ constexpr double kPow10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-constexpr std::array<uint64_t, 19> kPow10Int = [] {
-  std::array<uint64_t, 19> t{};
-  uint64_t v = 1;
-  for (uint64_t& x : t) x = v, v *= 10;
-  return t;
-}();
+// Eight decimal digits of v < 10^8 as ASCII, the first digit in the lowest
+// byte: halves, quarters and digits split side by side in one word.
+uint64_t EightDigits(uint64_t v) {
+  const uint64_t halves = v / 10000 | (v % 10000) << 32;
+  uint64_t quarters = (halves * 10486 >> 20) & 0x0000007F0000007F;  // / 100
+  quarters |= (halves - quarters * 100) << 16;
+  uint64_t digits = (quarters * 103 >> 10) & 0x000F000F000F000F;  // / 10
+  digits |= (quarters - digits * 10) << 8;
+  return digits | 0x3030303030303030;
+}
 
-// Writes the `count` lowest digits of v, zeros in front included.
-template <class CharT>
-void WriteDigits(CharT* out, uint64_t v, int count) {
-  static constexpr char kPairs[] =
-      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-      "8081828384858687888990919293949596979899";
-  CharT* p = out + count;
-  for (; count >= 2; count -= 2) {
-    const char* pair = kPairs + 2 * (v % 100);
-    v /= 100;
-    *--p = static_cast<CharT>(pair[1]);
-    *--p = static_cast<CharT>(pair[0]);
+// Stores the eight bytes of v, the lowest first.
+void StoreBytes(char* out, uint64_t v) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(out, &v, sizeof v);
+  } else {
+    for (int i = 0; i < 8; ++i) out[i] = static_cast<char>(v >> (8 * i));
   }
-  if (count == 1) *--p = static_cast<CharT>(CharT('0') + v % 10);
 }
 
 // The usual drawing number, with at most 15 significant digits and written
@@ -127,9 +123,10 @@ void WriteDigits(CharT* out, uint64_t v, int count) {
 // of 15 digits is the 15-digit decimal nearest to a, and it is a's text
 // exactly when r / 10^k converts back to a (two 15-digit decimals never share
 // a double); the product is within 0.2 of that decimal, so rounding finds it.
-// Writes a's text and returns its length, or returns 0 for every other number.
-template <class CharT>
-size_t FormatShortFixed(double a, CharT* out) {
+// Writes a's text (at most 20 bytes; 21 bytes of room are used) and returns
+// its length, or returns 0 for every other number. The text is put together
+// in registers: reading back bytes just stored in pieces stalls the processor.
+size_t FormatShortFixed(double a, char* out) {
   constexpr int64_t kLow = 100000000000000, kHigh = 1000000000000000;
   // floor(log10(a)) or one less, from the binary exponent (log10 2 ~ 1233 / 4096).
   const int binary = static_cast<int>((std::bit_cast<uint64_t>(a) >> 52) & 0x7FF) - 1023;
@@ -142,27 +139,42 @@ size_t FormatShortFixed(double a, CharT* out) {
     r = static_cast<int64_t>(a * kPow10[k] + 0.5);
   }
   if (r < kLow || r >= kHigh || static_cast<double>(r) / kPow10[k] != a) return 0;
-  // r * 10^-k: k decimals of which the trailing zeros go (r has at most 14).
-  int decimals = k;
-  uint64_t q = static_cast<uint64_t>(r);
-  if (decimals >= 8 && q % 100000000 == 0) q /= 100000000, decimals -= 8;
-  if (decimals >= 4 && q % 10000 == 0) q /= 10000, decimals -= 4;
-  if (decimals >= 2 && q % 100 == 0) q /= 100, decimals -= 2;
-  if (decimals >= 1 && q % 10 == 0) q /= 10, decimals -= 1;
-  // a and its decimal lie on the same side of every integer.
-  const auto whole = static_cast<uint64_t>(a);
-  const uint64_t fraction = q - whole * kPow10Int[static_cast<size_t>(decimals)];
-  int wholeDigits = 1;
-  while (wholeDigits < 15 && whole >= kPow10Int[static_cast<size_t>(wholeDigits)]) ++wholeDigits;
-  CharT* p = out;
-  WriteDigits(p, whole, wholeDigits);
-  p += wholeDigits;
-  if (decimals > 0) {
-    *p++ = CharT('.');
-    WriteDigits(p, fraction, decimals);
-    p += decimals;
+  // r's 15 digits, byte i digit i: eight in `first`, seven in `rest`.
+  const auto u = static_cast<uint64_t>(r);
+  const uint64_t high = EightDigits(u / 100000000), low = EightDigits(u % 100000000);
+  const uint64_t first = high >> 8 | low << 56, rest = low >> 8;
+  constexpr uint64_t kZeros = 0x3030303030303030;
+  const int lowZeros = std::countl_zero(low ^ kZeros) / 8;  // 8 when all are
+  const int trailing = lowZeros + (lowZeros == 8 ? std::countl_zero(high ^ kZeros) / 8 : 0);
+  if (k >= 15) {  // "0.", k - 15 zeros, the digits without their trailing zeros
+    const int zeros = k - 15;
+    StoreBytes(out, 0x3030303030302E30);  // "0.000000"
+    StoreBytes(out + 2 + zeros, first);
+    StoreBytes(out + 10 + zeros, rest);
+    return static_cast<size_t>(2 + zeros + 15 - trailing);
   }
-  return static_cast<size_t>(p - out);
+  // The point goes after the `whole` digits; the decimals lose their trailing zeros.
+  const int whole = 15 - k;
+  const int decimals = std::max(k - trailing, 0);
+  uint64_t lo = first, hi = rest;
+  if (whole < 8) {
+    const uint64_t kept = (uint64_t{1} << (8 * whole)) - 1;
+    hi = hi << 8 | lo >> 56;
+    lo = (lo & kept) | uint64_t{'.'} << (8 * whole) | (lo & ~kept) << 8;
+  } else {
+    const uint64_t kept = (uint64_t{1} << (8 * (whole - 8))) - 1;
+    hi = (hi & kept) | uint64_t{'.'} << (8 * (whole - 8)) | (hi & ~kept) << 8;
+  }
+  StoreBytes(out, lo);
+  StoreBytes(out + 8, hi);
+  return static_cast<size_t>(whole + (decimals > 0 ? 1 + decimals : 0));
+}
+
+size_t FormatShortFixed(double a, char16_t* out) {
+  char text[24];
+  const size_t n = FormatShortFixed(a, text);
+  for (size_t i = 0; i < n; ++i) out[i] = static_cast<unsigned char>(text[i]);
+  return n;
 }
 
 // Writes |a| (finite, nonzero) rounded half up to 15 significant digits.

@@ -252,10 +252,10 @@ TEST(TextToFloat, MatchesStrtodOnRandomTexts) {
 }
 #endif
 
-// ScanPlainDecimal reads digits several at a time: on random numbers of every
-// length, cut off by the end of the text or followed by characters next to
-// the digits ('/', ':', and U+0130, whose low byte is '0'), it stops where
-// the grammar ends and gives the correctly rounded value.
+// On random numbers of every length, cut off by the end of the text or
+// followed by characters next to the digits ('/', ':', and U+0130, whose low
+// byte is '0'), ScanPlainDecimal stops where the grammar ends and gives the
+// correctly rounded value.
 TEST(ScanPlainDecimal, StopsWhereTheNumberEndsAndRoundsCorrectly) {
   std::mt19937_64 rng(20261216);
   const char16_t followers[] = {u'/', u':', u'\u0130', u'.', u'e', u' ', u'-'};
@@ -530,6 +530,12 @@ TEST(FloatToText, RoundsHalfUpTo15DigitsOnRandomDoubles) {
     std::string error;
     const std::string out = ParseOutput(text, x < 0, outExp, error);
     if (out != ref || outExp != refExp) error += "digits differ; ";
+    // The byte form writes the same text and keeps to its kFloatTextMax bytes.
+    char bytes[kFloatTextMax + 8];
+    std::memset(bytes, '#', sizeof bytes);
+    const size_t n = WriteFloatText(bytes, x);
+    if (std::string(bytes, n) != text) error += "bytes differ; ";
+    if (std::string(bytes + kFloatTextMax, 8) != "########") error += "bytes beyond the room; ";
 #ifdef __GLIBC__
     std::string refText = x < 0 ? "-" : "";
     refText.append(ref, 0, 1).append(".").append(ref, 1).append("e").append(std::to_string(refExp));
