@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cstdio>
 #if defined(__linux__)
 #include <sys/auxv.h>
 #endif
@@ -212,6 +213,24 @@ bool FileWriter::Write(std::string_view bytes) {
   return ok_;
 }
 
+// Puts the file `temp` in place of `target`, in one step. A file not yet on
+// the disk replaces the old one by exchanging the two names, then the old
+// file (now `temp`) goes: renaming over an existing file makes some file
+// systems (ext4) write the new file's data out at once, which costs a large
+// file tens of milliseconds, for nothing the host needs.
+bool ReplaceWith(const std::string& temp, const std::string& target, bool onDisk) {
+#if defined(RENAME_EXCHANGE)
+  if (!onDisk &&
+      renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+    unlink(temp.c_str());
+    return true;
+  }
+#else
+  (void)onDisk;
+#endif
+  return rename(temp.c_str(), target.c_str()) == 0;
+}
+
 bool FileWriter::Commit() try {
   if (!ok_) {
     Discard();
@@ -235,7 +254,7 @@ bool FileWriter::Commit() try {
   handle_ = -1;
   std::string target;
   if (!CloseFd(fd) || !synced || !NativePath(path_, target) ||
-      rename(tempNative_.c_str(), target.c_str()) != 0) {
+      !ReplaceWith(tempNative_, target, toDisk)) {
     Discard();
     return false;
   }
