@@ -13,6 +13,7 @@ namespace {
 constexpr size_t kStep = size_t{2} << 20;  // large slabs are whole steps
 constexpr size_t kSmallArena = size_t{256} << 10;
 constexpr size_t kLargeSlab = size_t{4} << 20;
+constexpr size_t kPrepareStep = size_t{32} << 10;
 
 }  // namespace
 
@@ -25,7 +26,16 @@ void PageArena::NewSlab(size_t atLeast) {
   slabs_.push_back(Slab{p, bytes});
   next_ = static_cast<char*>(p);
   left_ = bytes;
+  ready_ = next_;
   held_ += bytes;
+}
+
+void PageArena::Prepare(const char* end) {
+  const char* const slabEnd = next_ + left_;
+  const auto step = static_cast<size_t>(end - ready_ + kPrepareStep - 1) / kPrepareStep * kPrepareStep;
+  const char* const until = step < static_cast<size_t>(slabEnd - ready_) ? ready_ + step : slabEnd;
+  platform::PreparePages(const_cast<char*>(ready_), static_cast<size_t>(until - ready_));
+  ready_ = until;
 }
 
 void PageArena::Release() {
@@ -33,6 +43,7 @@ void PageArena::Release() {
   std::vector<Slab>().swap(slabs_);
   next_ = nullptr;
   left_ = 0;
+  ready_ = nullptr;
   held_ = 0;
 }
 

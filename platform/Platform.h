@@ -108,6 +108,9 @@ bool IsDirectory(const std::u16string& path);
 // nullptr when the system refuses.
 void* AllocatePages(size_t bytes);
 void FreePages(void* p, size_t bytes);
+// Makes pages of such memory ready for writing in one call, where the system
+// can (Linux): cheaper than a fault for each page. Nothing else changes.
+void PreparePages(void* p, size_t bytes);
 
 // Full path of the running program file.
 std::u16string ProgramPath();

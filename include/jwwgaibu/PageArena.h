@@ -30,6 +30,7 @@ class PageArena {
   // an arena serves records of one size, or bytes.
   char* Room(size_t bytes) {
     if (bytes > left_) NewSlab(bytes);
+    if (next_ + bytes > ready_) Prepare(next_ + bytes);
     return next_;
   }
   // The first `bytes` of the room are now in use.
@@ -56,6 +57,7 @@ class PageArena {
     slabs_.swap(other.slabs_);
     std::swap(next_, other.next_);
     std::swap(left_, other.left_);
+    std::swap(ready_, other.ready_);
     std::swap(held_, other.held_);
   }
 
@@ -66,12 +68,15 @@ class PageArena {
   };
 
   void NewSlab(size_t atLeast);
+  // Readies the pages of the current slab up to `end`, in steps of 64 KB.
+  void Prepare(const char* end);
 
   size_t smallest_;
   std::vector<Slab> slabs_;
   char* next_ = nullptr;
   size_t left_ = 0;
-  size_t held_ = 0;  // bytes of all slabs
+  const char* ready_ = nullptr;  // pages of the current slab below are ready
+  size_t held_ = 0;              // bytes of all slabs
 };
 
 }  // namespace JwwGaibu

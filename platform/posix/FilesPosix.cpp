@@ -8,6 +8,7 @@
 #include <sys/auxv.h>
 #endif
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -336,6 +337,21 @@ void FreePages(void* p, size_t bytes) {
   if (p == nullptr) return;
   munmap(p, bytes);
   detail::PagesReturned(bytes);
+}
+
+void PreparePages(void* p, size_t bytes) {
+#if defined(__linux__)
+  // Kernels before 5.14 refuse the request; the pages then fault in one by one.
+  constexpr int kPopulateWrite = 23;  // MADV_POPULATE_WRITE
+  static std::atomic<bool> refused{false};
+  if (!refused.load(std::memory_order_relaxed) && madvise(p, bytes, kPopulateWrite) != 0 &&
+      errno == EINVAL) {
+    refused.store(true, std::memory_order_relaxed);
+  }
+#else
+  (void)p;
+  (void)bytes;
+#endif
 }
 
 bool FileExists(const std::u16string& path) {

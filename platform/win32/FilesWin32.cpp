@@ -374,6 +374,8 @@ void FreePages(void* p, size_t bytes) {
   detail::PagesReturned(bytes);
 }
 
+void PreparePages(void*, size_t) {}  // committed pages fault in on first use
+
 bool FileExists(const std::u16string& path) {
   DWORD attributes;
   return Attributes(path, attributes) && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
