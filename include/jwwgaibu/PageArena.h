@@ -5,8 +5,9 @@
 // Slab sizes: each new slab is as large as all the slabs before it together
 // (at least the arena's smallest slab), so that a small model takes little
 // and a large one few slabs. Once the arena holds 256 KB, every slab is 4 MB
-// (or the request, if larger) rounded up to whole 2 MB. Pages the arena has
-// not handed out are never touched, so they take no memory.
+// (or the request, if larger) rounded up to whole 2 MB. The pages of a slab
+// are readied for writing 32 KB at a time as memory is handed out; pages
+// beyond that are never touched, so they take no memory.
 #pragma once
 
 #include <cstddef>
