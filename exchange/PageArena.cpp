@@ -32,7 +32,8 @@ void PageArena::NewSlab(size_t atLeast) {
 
 void PageArena::Prepare(const char* end) {
   const char* const slabEnd = next_ + left_;
-  const auto step = static_cast<size_t>(end - ready_ + kPrepareStep - 1) / kPrepareStep * kPrepareStep;
+  const auto step =
+      static_cast<size_t>(end - ready_ + kPrepareStep - 1) / kPrepareStep * kPrepareStep;
   const char* const until = step < static_cast<size_t>(slabEnd - ready_) ? ready_ + step : slabEnd;
   platform::PreparePages(const_cast<char*>(ready_), static_cast<size_t>(until - ready_));
   ready_ = until;

@@ -69,7 +69,7 @@ class PageArena {
   };
 
   void NewSlab(size_t atLeast);
-  // Readies the pages of the current slab up to `end`, in steps of 64 KB.
+  // Readies the pages of the current slab up to `end`, in steps of 32 KB.
   void Prepare(const char* end);
 
   size_t smallest_;

@@ -3,7 +3,6 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <cstdio>
 #if defined(__linux__)
 #include <sys/auxv.h>
 #endif
@@ -12,6 +11,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 
@@ -214,6 +214,8 @@ bool FileWriter::Write(std::string_view bytes) {
   return ok_;
 }
 
+namespace {
+
 // Puts the file `temp` in place of `target`, in one step. A file not yet on
 // the disk replaces the old one by exchanging the two names, then the old
 // file (now `temp`) goes: renaming over an existing file makes some file
@@ -231,6 +233,8 @@ bool ReplaceWith(const std::string& temp, const std::string& target, bool onDisk
 #endif
   return rename(temp.c_str(), target.c_str()) == 0;
 }
+
+}  // namespace
 
 bool FileWriter::Commit() try {
   if (!ok_) {
