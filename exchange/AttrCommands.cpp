@@ -1,5 +1,8 @@
 // Attribute commands: each sends its line only when the value changed since the
 // last one sent, or when its force flag is set.
+#include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -13,30 +16,41 @@ namespace {
 
 const std::u16string_view kDefaultFont = u"<ＭＳ ゴシック>";
 
-// Key followed by the value as unsigned 32-bit hexadecimal, capital letters,
-// no leading zeros.
-std::u16string HexLine(std::u16string_view key, int32_t value) {
-  char16_t digits[8];
-  int n = 0;
-  uint32_t v = static_cast<uint32_t>(value);
-  do {
-    digits[n++] = u"0123456789ABCDEF"[v & 0xF];
-    v >>= 4;
-  } while (v != 0);
-  std::u16string line;
-  line.reserve(key.size() + static_cast<size_t>(n));
-  line.append(key);
-  while (n > 0) line.push_back(digits[--n]);
-  return line;
-}
+// An attribute line: its key and a number, ASCII, made on the stack and
+// stored as it is (no UTF-16 text, no allocation).
+class KeyLine {
+ public:
+  std::string_view View() const { return std::string_view(text_, size_); }
 
-std::u16string IntLine(std::u16string_view key, int32_t value) {
-  std::u16string line;
-  line.reserve(key.size() + 11);
-  line.append(key);
-  MyFunc::AppendIntText(line, value);
-  return line;
-}
+  // Key followed by the value as unsigned 32-bit hexadecimal, capital
+  // letters, no leading zeros.
+  static KeyLine Hex(std::string_view key, int32_t value) {
+    KeyLine line(key);
+    char digits[8];
+    int n = 0;
+    uint32_t v = static_cast<uint32_t>(value);
+    do {
+      digits[n++] = "0123456789ABCDEF"[v & 0xF];
+      v >>= 4;
+    } while (v != 0);
+    while (n > 0) line.text_[line.size_++] = digits[--n];
+    return line;
+  }
+  static KeyLine Int(std::string_view key, int32_t value) {
+    KeyLine line(key);
+    line.size_ = static_cast<size_t>(
+        std::to_chars(line.text_ + line.size_, line.text_ + sizeof line.text_, value).ptr -
+        line.text_);
+    return line;
+  }
+
+ private:
+  explicit KeyLine(std::string_view key) : size_(key.size()) {
+    std::memcpy(text_, key.data(), key.size());  // keys are at most 5 bytes
+  }
+  char text_[24];
+  size_t size_;
+};
 
 }  // namespace
 
@@ -75,7 +89,7 @@ void TJGdata::S_Init() {
 
 void TJGdata::S_LGrp(int32_t lgrp) try {
   if (!w_FlgLGrp && lgrp == w_LGrp) return;
-  SendMem(HexLine(u"lg", lgrp));
+  SendBytes(KeyLine::Hex("lg", lgrp).View());
   w_LGrp = lgrp;
   w_FlgLGrp = false;
   // The host expects the layer again after a new group.
@@ -86,7 +100,7 @@ void TJGdata::S_LGrp(int32_t lgrp) try {
 
 void TJGdata::S_Lay(int32_t lay) try {
   if (!w_FlgLay && lay == w_Lay) return;
-  SendMem(HexLine(u"ly", lay));
+  SendBytes(KeyLine::Hex("ly", lay).View());
   w_Lay = lay;
   w_FlgLay = false;
 } catch (...) {
@@ -96,7 +110,7 @@ void TJGdata::S_Lay(int32_t lay) try {
 void TJGdata::S_Col(int32_t col, int32_t mode) try {
   if (mode == 1) col = ConvCol(col);
   if (!w_FlgCol && col == w_Col) return;
-  SendMem(IntLine(u"lc", col));
+  SendBytes(KeyLine::Int("lc", col).View());
   w_Col = col;
   w_FlgCol = false;
   w_FlgSCol = false;
@@ -107,7 +121,7 @@ void TJGdata::S_Col(int32_t col, int32_t mode) try {
 void TJGdata::S_Ltp(int32_t ltp, int32_t mode) try {
   if (mode == 1) ltp = ConvLtp(ltp);
   if (!w_FlgLtp && ltp == w_Ltp) return;
-  SendMem(IntLine(u"lt", ltp));
+  SendBytes(KeyLine::Int("lt", ltp).View());
   w_Ltp = ltp;
   w_FlgLtp = false;
 } catch (...) {
@@ -118,7 +132,7 @@ void TJGdata::S_Wid(int32_t wid) try {
   if (!WidF) return;
   wid = attr::Width(*this, wid);
   if (!w_FlgWid && wid == w_Wid) return;
-  SendMem(IntLine(u"lw", wid));
+  SendBytes(KeyLine::Int("lw", wid).View());
   w_Wid = wid;
   w_FlgWid = false;
 } catch (...) {
@@ -148,7 +162,7 @@ void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, i
     w_MjsD = k.md;
     w_MjsC = k.col;
   } else {
-    SendMem(IntLine(u"cn", k.mjs));
+    SendBytes(KeyLine::Int("cn", k.mjs).View());
   }
   w_Mjs = k.mjs;
   w_FlgMjs = false;
@@ -159,7 +173,7 @@ void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, i
 void TJGdata::S_Mbs(int32_t mbs) try {
   mbs = attr::MbsCode(mbs);
   if (!w_FlgMbs && mbs == w_Mbs) return;
-  SendMem(IntLine(u"cc", mbs));
+  SendBytes(KeyLine::Int("cc", mbs).View());
   w_Mbs = mbs;
   w_FlgMbs = false;
 } catch (...) {
@@ -197,7 +211,7 @@ void TJGdata::SendFont(std::u16string_view fnt, const SharedText* shared) {
 void TJGdata::S_PCol(int32_t col, int32_t mode) try {
   if (mode == 1) col = ConvCol(col);
   if (!w_FlgPCol && col == w_PtCol) return;
-  SendMem(IntLine(u"pn", col));
+  SendBytes(KeyLine::Int("pn", col).View());
   w_PtCol = col;
   w_FlgPCol = false;
 } catch (...) {
@@ -207,7 +221,7 @@ void TJGdata::S_PCol(int32_t col, int32_t mode) try {
 void TJGdata::S_SCol(int32_t col) try {
   col = attr::SolidColour(col);
   if (!w_FlgCol && w_Col == 10 && !w_FlgSCol && col == w_SlCol) return;
-  SendMem(IntLine(u"lc10 ", col));
+  SendBytes(KeyLine::Int("lc10 ", col).View());
   w_SlCol = col;
   w_FlgSCol = false;
   w_Col = 10;
@@ -223,11 +237,11 @@ void TJGdata::S_SColRGB(int32_t r, int32_t g, int32_t b) try {
 }
 
 void TJGdata::S_Attr(bool at1, bool at2, bool at3, bool at4, bool at5) try {
-  static constexpr std::u16string_view kLines[] = {u"z1", u"z2", u"z3", u"z4", u"z5"};
+  static constexpr std::string_view kLines[] = {"z1", "z2", "z3", "z4", "z5"};
   const int32_t bits = attr::AttrBits(int32_t{at1} | (int32_t{at2} << 1) | (int32_t{at3} << 2) |
                                       (int32_t{at4} << 3) | (int32_t{at5} << 4));
   for (int32_t k = 0; k < 5; ++k) {
-    if (bits & (1 << k)) SendMem(kLines[k]);
+    if (bits & (1 << k)) SendBytes(kLines[k]);
   }
 } catch (...) {
   incomplete_ = true;
