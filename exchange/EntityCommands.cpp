@@ -2,6 +2,7 @@
 // solids and polylines. Each appends its line(s) or, for a degenerate entity,
 // nothing; none writes attribute lines.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <initializer_list>
 #include <string>
@@ -19,34 +20,27 @@ namespace {
 using refuse::Coincide;
 using refuse::kTol;
 
-// Key (possibly empty) followed by the values separated by single blanks, in
-// a buffer reused from line to line: SendMem stores a copy of its exact size.
-// The result is valid until the next call.
-std::u16string& ValueLine(std::u16string_view key, std::initializer_list<double> values) {
-  thread_local std::u16string line;
-  line.clear();
-  line.append(key);
-  bool first = true;
-  for (const double v : values) {
-    if (!first) line.push_back(u' ');
-    first = false;
-    MyFunc::AppendFloatText(line, v);
+// " " and a code, as the tail of a line of values.
+class CodeTail {
+ public:
+  explicit CodeTail(int32_t cod) {
+    text_[0] = ' ';
+    size_ = static_cast<size_t>(std::to_chars(text_ + 1, text_ + sizeof text_, cod).ptr - text_);
   }
-  return line;
-}
+  std::string_view View() const { return std::string_view(text_, size_); }
+
+ private:
+  char text_[16];
+  size_t size_;
+};
+
+// A text's command line ends with a blank and a double quote.
+constexpr std::string_view kTextTail = " \"";
 
 std::u16string_view TextKey(int32_t no) {
   static constexpr std::u16string_view kKeys[10] = {u"ch ", u"cv ", u"cs ", u"cr ", u"co ",
                                                     u"cp ", u"ct ", u"ck ", u"cz ", u"c2 "};
   return (no >= 0 && no <= 9) ? kKeys[no] : kKeys[0];
-}
-
-// The command line of a text: key with its blank, point, vector, then a blank
-// and a double quote.
-std::u16string& TextLine(std::u16string_view key, double x1, double y1, double x2, double y2) {
-  std::u16string& line = ValueLine(key, {x1, y1, x2, y2});
-  line.append(u" \"");
-  return line;
 }
 
 }  // namespace
@@ -65,10 +59,7 @@ void TJGdata::S_Ten(double x, double y) {
 void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod) try {
   if (cod < -7 || cod > 11) cod = -3;
   if (refuse::Zero(bai)) bai = 1;
-  std::u16string& line = ValueLine(u"pt ", {x, y, bai, ang});
-  line.push_back(u' ');
-  MyFunc::AppendIntText(line, cod);
-  SendMem(line);
+  SendValues(u"pt ", {x, y, bai, ang}, CodeTail(cod).View());
 } catch (...) {
   incomplete_ = true;
 }
@@ -92,7 +83,7 @@ void TJGdata::S_Text(int32_t no, double x1, double y1, double x2, double y2,
   if (refuse::ZeroVector(x2, y2)) return;
   if (refuse::BlankText(m)) return;
   std::u16string text(m);  // `m` may view a buffer line that the next append moves
-  SendMem(TextLine(TextKey(no), x1, y1, x2, y2));
+  SendValues(TextKey(no), {x1, y1, x2, y2}, kTextTail);
   SendMem(std::move(text));
 } catch (...) {
   incomplete_ = true;
@@ -104,9 +95,9 @@ void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
   if (refuse::ZeroVector(tx2, ty2)) return;
   std::u16string text =
       refuse::BlankText(m) ? MeasuredLengthText(lx1, ly1, lx2, ly2) : std::u16string(m);
-  SendMem(std::u16string(u"msg"));
+  SendBytes("msg");
   SendValues(u"", {lx1, ly1, lx2, ly2});
-  SendMem(TextLine(u"cs ", tx1, ty1, tx2, ty2));
+  SendValues(u"cs ", {tx1, ty1, tx2, ty2}, kTextTail);
   SendMem(std::move(text));
 } catch (...) {
   incomplete_ = true;
@@ -148,22 +139,10 @@ void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, do
   incomplete_ = true;
 }
 
-namespace {
-
-std::u16string& CodedSolidLine(std::u16string_view key, double x, double y, double r, double h,
-                               double ka, double sa, double da, int32_t cod) {
-  std::u16string& line = ValueLine(key, {x, y, r, h, ka, sa, da});
-  line.push_back(u' ');
-  MyFunc::AppendIntText(line, cod);
-  return line;
-}
-
-}  // namespace
-
 void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double sa, double da,
                        int32_t cod) try {
   if (refuse::RoundSolid(r, h, cod, true)) return;
-  SendMem(CodedSolidLine(u"sc ", x, y, r, h, ka, sa, da, cod));
+  SendValues(u"sc ", {x, y, r, h, ka, sa, da}, CodeTail(cod).View());
 } catch (...) {
   incomplete_ = true;
 }
@@ -171,7 +150,7 @@ void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double
 void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
                        int32_t cod) try {
   if (refuse::RoundSolid(r, h, cod, false)) return;
-  SendMem(CodedSolidLine(u"se ", x, y, r, h, ka, sa, da, cod));
+  SendValues(u"se ", {x, y, r, h, ka, sa, da}, CodeTail(cod).View());
 } catch (...) {
   incomplete_ = true;
 }
@@ -193,11 +172,11 @@ void TJGdata::S_SolidG(double x, double y, double r, double h, double ka, double
 }
 
 void TJGdata::S_PLineStart() {
-  SendMem(u"pl");
+  SendBytes("pl");
 }
 
 void TJGdata::S_PLineEnd() {
-  SendMem(u"#");
+  SendBytes("#");
 }
 
 void TJGdata::S_PLineSet(double px1, double py1, double px2, double py2) try {

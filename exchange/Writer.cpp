@@ -208,17 +208,21 @@ void TJGdata::SendMem(std::u16string_view s) try {
 
 // The key (ASCII, possibly empty) and the values separated by single
 // blanks, written straight into the buffer.
-void TJGdata::SendValues(std::u16string_view key, std::initializer_list<double> values) try {
+void TJGdata::SendValues(std::u16string_view key, std::initializer_list<double> values,
+                         std::string_view tail) try {
   const size_t length = t_Mem.size();
   const size_t i = NextMemLine();
   char* line = nullptr;
   try {
-    line = t_Mem.Reserve(i, key.size() + values.size() * (MyFunc::kFloatTextMax + 1));
+    line = t_Mem.Reserve(
+        i, key.size() + values.size() * (MyFunc::kFloatTextMax + 1) + tail.size());
   } catch (...) {
     t_Mem.resize(length);  // the length follows the count
     throw;
   }
-  t_Mem.Commit(i, WriteValueLine(line, key, values));
+  const size_t n = WriteValueLine(line, key, values);
+  if (!tail.empty()) std::memcpy(line + n, tail.data(), tail.size());
+  t_Mem.Commit(i, n + tail.size());
   ++t_MemN;
 } catch (...) {
   incomplete_ = true;

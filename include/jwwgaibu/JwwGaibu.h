@@ -587,9 +587,10 @@ class TJGdata {
   void SendFont(std::u16string_view fnt, const SharedText* shared);
 
   // Output buffer: the next line's index by the block rule, and a line of
-  // values written in place.
+  // values (then `tail`, ASCII) written in place.
   size_t NextMemLine();
-  void SendValues(std::u16string_view key, std::initializer_list<double> values);
+  void SendValues(std::u16string_view key, std::initializer_list<double> values,
+                  std::string_view tail = {});
   // A line of the buffer given as its bytes (ASCII).
   void SendBytes(std::string_view bytes);
 
