@@ -82,9 +82,9 @@ void TJGdata::S_Text(int32_t no, double x1, double y1, double x2, double y2,
                      std::u16string_view m) try {
   if (refuse::ZeroVector(x2, y2)) return;
   if (refuse::BlankText(m)) return;
-  std::u16string text(m);  // `m` may view a buffer line that the next append moves
+  // Stored lines never move, and read back as copies: `m` stays valid.
   SendValues(TextKey(no), {x1, y1, x2, y2}, kTextTail);
-  SendMem(std::move(text));
+  SendMem(m);
 } catch (...) {
   incomplete_ = true;
 }
@@ -93,12 +93,13 @@ void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
                     double tx2, double ty2, std::u16string_view m) try {
   if (Coincide(lx1, ly1, lx2, ly2)) return;
   if (refuse::ZeroVector(tx2, ty2)) return;
-  std::u16string text =
-      refuse::BlankText(m) ? MeasuredLengthText(lx1, ly1, lx2, ly2) : std::u16string(m);
+  const bool blank = refuse::BlankText(m);
+  std::u16string measured;
+  if (blank) measured = MeasuredLengthText(lx1, ly1, lx2, ly2);
   SendBytes("msg");
   SendValues(u"", {lx1, ly1, lx2, ly2});
   SendValues(u"cs ", {tx1, ty1, tx2, ty2}, kTextTail);
-  SendMem(std::move(text));
+  SendMem(blank ? std::u16string_view(measured) : m);
 } catch (...) {
   incomplete_ = true;
 }
