@@ -1,12 +1,10 @@
 // Attribute commands: each sends its line only when the value changed since the
 // last one sent, or when its force flag is set.
-#include <charconv>
-#include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 
 #include "exchange/AttrRules.h"
+#include "exchange/Writer.h"
 #include "jwwgaibu/JwwGaibu.h"
 #include "jwwgaibu/MyFunc.h"
 
@@ -15,42 +13,6 @@ namespace JwwGaibu {
 namespace {
 
 const std::u16string_view kDefaultFont = u"<ＭＳ ゴシック>";
-
-// An attribute line: its key and a number, ASCII, made on the stack and
-// stored as it is (no UTF-16 text, no allocation).
-class KeyLine {
- public:
-  std::string_view View() const { return std::string_view(text_, size_); }
-
-  // Key followed by the value as unsigned 32-bit hexadecimal, capital
-  // letters, no leading zeros.
-  static KeyLine Hex(std::string_view key, int32_t value) {
-    KeyLine line(key);
-    char digits[8];
-    int n = 0;
-    uint32_t v = static_cast<uint32_t>(value);
-    do {
-      digits[n++] = "0123456789ABCDEF"[v & 0xF];
-      v >>= 4;
-    } while (v != 0);
-    while (n > 0) line.text_[line.size_++] = digits[--n];
-    return line;
-  }
-  static KeyLine Int(std::string_view key, int32_t value) {
-    KeyLine line(key);
-    line.size_ = static_cast<size_t>(
-        std::to_chars(line.text_ + line.size_, line.text_ + sizeof line.text_, value).ptr -
-        line.text_);
-    return line;
-  }
-
- private:
-  explicit KeyLine(std::string_view key) : size_(key.size()) {
-    std::memcpy(text_, key.data(), key.size());  // keys are at most 5 bytes
-  }
-  char text_[24];
-  size_t size_;
-};
 
 }  // namespace
 

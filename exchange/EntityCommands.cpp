@@ -2,7 +2,6 @@
 // solids and polylines. Each appends its line(s) or, for a degenerate entity,
 // nothing; none writes attribute lines.
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <initializer_list>
 #include <string>
@@ -10,8 +9,8 @@
 
 #include "exchange/Growth.h"
 #include "exchange/Refusals.h"
+#include "exchange/Writer.h"
 #include "jwwgaibu/JwwGaibu.h"
-#include "jwwgaibu/MyFunc.h"
 
 namespace JwwGaibu {
 
@@ -19,20 +18,6 @@ namespace {
 
 using refuse::Coincide;
 using refuse::kTol;
-
-// " " and a code, as the tail of a line of values.
-class CodeTail {
- public:
-  explicit CodeTail(int32_t cod) {
-    text_[0] = ' ';
-    size_ = static_cast<size_t>(std::to_chars(text_ + 1, text_ + sizeof text_, cod).ptr - text_);
-  }
-  std::string_view View() const { return std::string_view(text_, size_); }
-
- private:
-  char text_[16];
-  size_t size_;
-};
 
 // A text's command line ends with a blank and a double quote.
 constexpr std::string_view kTextTail = " \"";
@@ -59,7 +44,7 @@ void TJGdata::S_Ten(double x, double y) {
 void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod) try {
   if (cod < -7 || cod > 11) cod = -3;
   if (refuse::Zero(bai)) bai = 1;
-  SendValues(u"pt ", {x, y, bai, ang}, CodeTail(cod).View());
+  SendValues(u"pt ", {x, y, bai, ang}, KeyLine::Int(" ", cod).View());
 } catch (...) {
   incomplete_ = true;
 }
@@ -143,7 +128,7 @@ void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, do
 void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double sa, double da,
                        int32_t cod) try {
   if (refuse::RoundSolid(r, h, cod, true)) return;
-  SendValues(u"sc ", {x, y, r, h, ka, sa, da}, CodeTail(cod).View());
+  SendValues(u"sc ", {x, y, r, h, ka, sa, da}, KeyLine::Int(" ", cod).View());
 } catch (...) {
   incomplete_ = true;
 }
@@ -151,7 +136,7 @@ void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double
 void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
                        int32_t cod) try {
   if (refuse::RoundSolid(r, h, cod, false)) return;
-  SendValues(u"se ", {x, y, r, h, ka, sa, da}, CodeTail(cod).View());
+  SendValues(u"se ", {x, y, r, h, ka, sa, da}, KeyLine::Int(" ", cod).View());
 } catch (...) {
   incomplete_ = true;
 }

@@ -1,8 +1,6 @@
 // Lines of the output buffer, stored as generalized UTF-8.
 #include "jwwgaibu/LineBuffer.h"
 
-#include <utility>
-
 #include "platform/TextBytes.h"
 
 namespace JwwGaibu {
@@ -46,11 +44,8 @@ void LineBuffer::clear() {
 void LineBuffer::ToIndex() {
   BlockArray<Entry> index;
   index.resize(size_);
-  const char* p = nullptr;
-  for (size_t i = 0; i < stored_; ++i) {
-    p = i % kGroup == 0 ? starts_[i / kGroup] : After(p);
-    index[i].line = p;
-  }
+  if (stored_ > 0)
+    Walk(0, stored_, [&index, i = size_t{0}](const char* p) mutable { index[i++].line = p; });
   index_.swap(index);
   full_ = true;
   std::vector<const char*>().swap(starts_);

@@ -228,21 +228,9 @@ void TJGdata::SendValues(std::u16string_view key, std::initializer_list<double> 
   incomplete_ = true;
 }
 
-void TJGdata::SendBytes(std::string_view bytes) try {
-  const size_t length = t_Mem.size();
-  const size_t i = NextMemLine();
-  char* line = nullptr;
-  try {
-    line = t_Mem.Reserve(i, bytes.size());
-  } catch (...) {
-    t_Mem.resize(length);  // the length follows the count
-    throw;
-  }
-  std::memcpy(line, bytes.data(), bytes.size());
-  t_Mem.Commit(i, bytes.size());
-  ++t_MemN;
-} catch (...) {
-  incomplete_ = true;
+// A line of no values: its bytes are the tail alone.
+void TJGdata::SendBytes(std::string_view bytes) {
+  SendValues(u"", {}, bytes);
 }
 
 void TJGdata::SendMem(std::u16string&& s) {

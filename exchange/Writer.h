@@ -1,8 +1,12 @@
-// Private: how the writer formats a line of values, and its piece size:
-// SaveTempFile encodes a buffer of more than two pieces on two threads.
+// Private: how the writer formats a line of values or a key and a number,
+// and its piece size: SaveTempFile encodes a buffer of more than two pieces
+// on two threads.
 #pragma once
 
+#include <charconv>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <string_view>
 
@@ -12,6 +16,42 @@ namespace JwwGaibu {
 // buffer stores a line of values; `out` has room for
 // key.size() + values.size() * (MyFunc::kFloatTextMax + 1) bytes.
 size_t WriteValueLine(char* out, std::u16string_view key, std::initializer_list<double> values);
+
+// A short ASCII key (at most 8 bytes) and a number, made on the stack: an
+// attribute line, or the " code" that ends a mark's or a solid's line.
+class KeyLine {
+ public:
+  std::string_view View() const { return std::string_view(text_, size_); }
+
+  // The value as unsigned 32-bit hexadecimal, capital letters, no leading
+  // zeros.
+  static KeyLine Hex(std::string_view key, int32_t value) {
+    KeyLine line(key);
+    char digits[8];
+    int n = 0;
+    uint32_t v = static_cast<uint32_t>(value);
+    do {
+      digits[n++] = "0123456789ABCDEF"[v & 0xF];
+      v >>= 4;
+    } while (v != 0);
+    while (n > 0) line.text_[line.size_++] = digits[--n];
+    return line;
+  }
+  static KeyLine Int(std::string_view key, int32_t value) {
+    KeyLine line(key);
+    line.size_ = static_cast<size_t>(
+        std::to_chars(line.text_ + line.size_, line.text_ + sizeof line.text_, value).ptr -
+        line.text_);
+    return line;
+  }
+
+ private:
+  explicit KeyLine(std::string_view key) : size_(key.size()) {
+    std::memcpy(text_, key.data(), key.size());
+  }
+  char text_[24];
+  size_t size_;
+};
 
 namespace detail {
 

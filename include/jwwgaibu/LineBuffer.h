@@ -50,15 +50,8 @@ class LineBuffer {
       return;
     }
     const size_t stored = to < stored_ ? to : stored_;
-    if (i < stored) {
-      const char* p = Find(i);
-      for (;;) {
-        f(Decode(p));
-        if (++i == stored) break;
-        p = i % kGroup == 0 ? starts_[i / kGroup] : After(p);
-      }
-    }
-    for (; i < to; ++i) f(std::string_view());
+    if (i < stored) Walk(i, stored, [&f](const char* p) { f(Decode(p)); });
+    for (i = i > stored ? i : stored; i < to; ++i) f(std::string_view());
   }
 
   // Each line read through it is a copy, as operator[] gives.
@@ -115,6 +108,17 @@ class LineBuffer {
     const char* p = starts_[i / kGroup];
     for (size_t k = i % kGroup; k > 0; --k) p = After(p);
     return p;
+  }
+  // Calls f(p) for the start p of every line in [from, to), from < to <=
+  // stored_, in order: each group from its start, a line after the one before.
+  template <class F>
+  void Walk(size_t from, size_t to, F&& f) const {
+    const char* p = Find(from);
+    for (size_t i = from;;) {
+      f(p);
+      if (++i == to) return;
+      p = i % kGroup == 0 ? starts_[i / kGroup] : After(p);
+    }
   }
   // From lines in order to one pointer a line.
   void ToIndex();
