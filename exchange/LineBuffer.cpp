@@ -66,18 +66,19 @@ char* LineBuffer::Reserve(size_t i, size_t bytes) {
     starts_.reserve(2 * starts_.size() + kGroup);
   }
   // Room for a jump after the line, should the next one need a new slab.
+  // The room's pages are readied before the line is written into them.
   const size_t need = prefix + bytes + kJumpBytes;
-  if (text_.Left() < need) {
-    char* const tail = end_;
-    char* const fresh = text_.Room(need);
+  const bool newSlab = text_.Left() < need;
+  char* const room = text_.Room(need);
+  if (newSlab) {
     if (i % kGroup != 0) {
-      *tail = static_cast<char>(kJump);
-      std::memcpy(tail + 1, &fresh, sizeof fresh);
+      *end_ = static_cast<char>(kJump);
+      std::memcpy(end_ + 1, &room, sizeof room);
     }
-    end_ = fresh;
+    end_ = room;
   }
   prefix_ = prefix;
-  return text_.Next() + prefix;
+  return room + prefix;
 }
 
 void LineBuffer::Commit(size_t i, size_t length) {
