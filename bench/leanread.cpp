@@ -1,0 +1,158 @@
+// A floor for the read: one thread and the least work a read must do. The
+// file is read in 1 MB chunks and cut into lines; every number of every line
+// is read from the bytes, and each entity line leaves a record of 80 or 96
+// bytes in fresh pages readied 32 KB at a time, about the size of the
+// library's records. Nothing is dispatched, decoded or checked.
+//
+//   leanread FILE [--no-records]
+//
+// Prints the lines, numbers, record megabytes and the time taken.
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+constexpr double kPow10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+bool IsDigit(char c) {
+  return static_cast<unsigned char>(c - '0') < 10;
+}
+
+// The library's plain decimal scanner, on bytes.
+bool ScanNumber(const char*& p, const char* end, double& value) {
+  const char* q = p;
+  const bool negative = q != end && *q == '-';
+  if (negative) ++q;
+  uint64_t mantissa = 0;
+  int digits = 0, fraction = 0;
+  for (; q != end && IsDigit(*q); ++q, ++digits) mantissa = mantissa * 10 + (*q - '0');
+  if (q != end && *q == '.') {
+    for (++q; q != end && IsDigit(*q); ++q, ++digits, ++fraction) {
+      mantissa = mantissa * 10 + (*q - '0');
+    }
+  }
+  if (digits == 0 || digits > 19 || mantissa > (uint64_t{1} << 53) || fraction > 22) return false;
+  const double v = static_cast<double>(mantissa) / kPow10[fraction];
+  value = negative ? -v : v;
+  p = q;
+  return true;
+}
+
+constexpr size_t kArena = size_t{256} << 20;
+constexpr size_t kStep = size_t{32} << 10;
+constexpr int kPopulateWrite = 23;  // MADV_POPULATE_WRITE
+
+struct Pass {
+  bool records = true;
+  char* arena = nullptr;
+  size_t used = 0, ready = 0;
+  long lines = 0, numbers = 0;
+  char scratch[128];
+
+  void Store(const double* v, size_t bytes) {
+    if (!records || used + bytes > kArena) {
+      std::memcpy(scratch, v, bytes);
+      return;
+    }
+    if (used + bytes > ready) {
+      const size_t to = (used + bytes + kStep - 1) & ~(kStep - 1);
+      madvise(arena + ready, to - ready, kPopulateWrite);
+      ready = to;
+    }
+    std::memcpy(arena + used, v, bytes);
+    used += bytes;
+  }
+
+  void Line(const char* p, const char* end) {
+    ++lines;
+    if (p == end) return;
+    double v[16] = {};
+    int k = 0;
+    if (IsDigit(*p) || *p == '-') {  // a line of four numbers
+      while (k < 4 && ScanNumber(p, end, v[k])) {
+        ++k;
+        while (p != end && *p == ' ') ++p;
+      }
+      numbers += k;
+      Store(v, 80);
+      return;
+    }
+    const char* key = p;
+    while (p != end && *p != ' ') ++p;
+    const size_t keyLength = static_cast<size_t>(p - key);
+    while (p != end) {
+      while (p != end && *p == ' ') ++p;
+      if (p == end || *p == '"') break;
+      if (k < 16 && ScanNumber(p, end, v[k])) {
+        ++k;
+        continue;
+      }
+      while (p != end && *p != ' ') ++p;
+    }
+    numbers += k;
+    if (k >= 2 && keyLength == 2) Store(v, 96);  // an entity: ci, ch, pt, sl ...
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: leanread FILE [--no-records]\n");
+    return 2;
+  }
+  const auto start = std::chrono::steady_clock::now();
+  Pass pass;
+  pass.records = !(argc > 2 && std::strcmp(argv[2], "--no-records") == 0);
+  void* arena = mmap(nullptr, kArena, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  const int fd = open(argv[1], O_RDONLY);
+  if (arena == MAP_FAILED || fd < 0) {
+    std::fprintf(stderr, "leanread: cannot read %s\n", argv[1]);
+    return 1;
+  }
+  madvise(arena, kArena, MADV_NOHUGEPAGE);  // as the library's arenas
+  pass.arena = static_cast<char*>(arena);
+
+  constexpr size_t kChunk = size_t{1} << 20;
+  const auto buffer = std::make_unique<char[]>(kChunk);
+  size_t keep = 0;
+  for (;;) {
+    const ssize_t got = read(fd, buffer.get() + keep, kChunk - keep);
+    if (got < 0) {
+      std::fprintf(stderr, "leanread: cannot read %s\n", argv[1]);
+      return 1;
+    }
+    if (got == 0) {
+      if (keep > 0) pass.Line(buffer.get(), buffer.get() + keep);
+      break;
+    }
+    const char* p = buffer.get();
+    const char* const end = p + keep + static_cast<size_t>(got);
+    while (const void* lf = std::memchr(p, '\n', static_cast<size_t>(end - p))) {
+      const char* e = static_cast<const char*>(lf);
+      pass.Line(p, e > p && e[-1] == '\r' ? e - 1 : e);
+      p = e + 1;
+    }
+    keep = static_cast<size_t>(end - p);
+    if (keep == kChunk) {
+      std::fprintf(stderr, "leanread: a line longer than 1 MB\n");
+      return 1;
+    }
+    std::memmove(buffer.get(), p, keep);
+  }
+  close(fd);
+  const auto stop = std::chrono::steady_clock::now();
+  std::printf("lines %ld numbers %ld records %.1f MB time %.1f ms\n", pass.lines, pass.numbers,
+              static_cast<double>(pass.used) / 1e6,
+              std::chrono::duration<double, std::milli>(stop - start).count());
+  return 0;
+}
