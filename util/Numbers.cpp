@@ -173,7 +173,7 @@ size_t FormatShortFixed(double a, char* out) {
 size_t FormatShortFixed(double a, char16_t* out) {
   char text[24];
   const size_t n = FormatShortFixed(a, text);
-  for (size_t i = 0; i < n; ++i) out[i] = static_cast<unsigned char>(text[i]);
+  Widen(out, text, static_cast<int>(n));
   return n;
 }
 
