@@ -2,13 +2,13 @@
 // file is read in 1 MB chunks and cut into lines; every number of every line
 // is read from the bytes, and each entity line leaves a record of 80 or 96
 // bytes in fresh pages readied 32 KB at a time, about the size of the
-// library's records. Nothing is dispatched, decoded or checked.
+// library's records, with the platform calls the library's arenas use.
+// Nothing is dispatched, decoded or checked.
 //
 //   leanread FILE [--no-records]
 //
 // Prints the lines, numbers, record megabytes and the time taken.
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+
+#include "platform/Platform.h"
 
 namespace {
 
@@ -49,7 +51,6 @@ bool ScanNumber(const char*& p, const char* end, double& value) {
 
 constexpr size_t kArena = size_t{256} << 20;
 constexpr size_t kStep = size_t{32} << 10;
-constexpr int kPopulateWrite = 23;  // MADV_POPULATE_WRITE
 
 struct Pass {
   bool records = true;
@@ -65,7 +66,7 @@ struct Pass {
     }
     if (used + bytes > ready) {
       const size_t to = (used + bytes + kStep - 1) & ~(kStep - 1);
-      madvise(arena + ready, to - ready, kPopulateWrite);
+      platform::PreparePages(arena + ready, to - ready);
       ready = to;
     }
     std::memcpy(arena + used, v, bytes);
@@ -113,13 +114,12 @@ int main(int argc, char** argv) {
   const auto start = std::chrono::steady_clock::now();
   Pass pass;
   pass.records = !(argc > 2 && std::strcmp(argv[2], "--no-records") == 0);
-  void* arena = mmap(nullptr, kArena, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  void* arena = platform::AllocatePages(kArena);  // small pages, as the library's arenas
   const int fd = open(argv[1], O_RDONLY);
-  if (arena == MAP_FAILED || fd < 0) {
+  if (arena == nullptr || fd < 0) {
     std::fprintf(stderr, "leanread: cannot read %s\n", argv[1]);
     return 1;
   }
-  madvise(arena, kArena, MADV_NOHUGEPAGE);  // as the library's arenas
   pass.arena = static_cast<char*>(arena);
 
   constexpr size_t kChunk = size_t{1} << 20;
