@@ -1,16 +1,14 @@
-// A floor for the read: one thread and the least work a read must do. The
-// file is read in 1 MB chunks and cut into lines; every number of every line
-// is read from the bytes, and each entity line leaves a record of 80 or 96
-// bytes in fresh pages readied 32 KB at a time, about the size of the
-// library's records, with the platform calls the library's arenas use.
-// Nothing is dispatched, decoded or checked.
+// A floor for the read: one thread and the least work a read must do. The file
+// is read in 1 MB chunks and cut into lines; every number of every line is
+// read from the bytes, and each entity line leaves a record of 80 or 96 bytes
+// in fresh pages readied 32 KB at a time, about the size of the library's
+// records, with the platform calls the library's reader and arenas use.
+// Nothing is dispatched, decoded or checked. The numbers are read with the
+// library's own loop, on bytes.
 //
 //   leanread FILE [--no-records]
 //
 // Prints the lines, numbers, record megabytes and the time taken.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -18,35 +16,13 @@
 #include <memory>
 
 #include "platform/Platform.h"
+#include "platform/common/Internal.h"
+#include "util/PlainDecimal.h"
 
 namespace {
 
-constexpr double kPow10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
 bool IsDigit(char c) {
   return static_cast<unsigned char>(c - '0') < 10;
-}
-
-// The library's plain decimal scanner, on bytes.
-bool ScanNumber(const char*& p, const char* end, double& value) {
-  const char* q = p;
-  const bool negative = q != end && *q == '-';
-  if (negative) ++q;
-  uint64_t mantissa = 0;
-  int digits = 0, fraction = 0;
-  for (; q != end && IsDigit(*q); ++q, ++digits) mantissa = mantissa * 10 + (*q - '0');
-  if (q != end && *q == '.') {
-    for (++q; q != end && IsDigit(*q); ++q, ++digits, ++fraction) {
-      mantissa = mantissa * 10 + (*q - '0');
-    }
-  }
-  if (digits == 0 || digits > 19 || mantissa > (uint64_t{1} << 53) || fraction > 22) return false;
-  const double v = static_cast<double>(mantissa) / kPow10[fraction];
-  value = negative ? -v : v;
-  p = q;
-  return true;
 }
 
 constexpr size_t kArena = size_t{256} << 20;
@@ -79,7 +55,7 @@ struct Pass {
     double v[16] = {};
     int k = 0;
     if (IsDigit(*p) || *p == '-') {  // a line of four numbers
-      while (k < 4 && ScanNumber(p, end, v[k])) {
+      while (k < 4 && MyFunc::plain::ScanDecimal(p, end, v[k])) {
         ++k;
         while (p != end && *p == ' ') ++p;
       }
@@ -93,7 +69,7 @@ struct Pass {
     while (p != end) {
       while (p != end && *p == ' ') ++p;
       if (p == end || *p == '"') break;
-      if (k < 16 && ScanNumber(p, end, v[k])) {
+      if (k < 16 && MyFunc::plain::ScanDecimal(p, end, v[k])) {
         ++k;
         continue;
       }
@@ -115,8 +91,8 @@ int main(int argc, char** argv) {
   Pass pass;
   pass.records = !(argc > 2 && std::strcmp(argv[2], "--no-records") == 0);
   void* arena = platform::AllocatePages(kArena);  // small pages, as the library's arenas
-  const int fd = open(argv[1], O_RDONLY);
-  if (arena == nullptr || fd < 0) {
+  platform::detail::InputFile file(platform::FromUtf8(argv[1]));
+  if (arena == nullptr || !file.IsOpen()) {
     std::fprintf(stderr, "leanread: cannot read %s\n", argv[1]);
     return 1;
   }
@@ -126,7 +102,7 @@ int main(int argc, char** argv) {
   const auto buffer = std::make_unique<char[]>(kChunk);
   size_t keep = 0;
   for (;;) {
-    const ssize_t got = read(fd, buffer.get() + keep, kChunk - keep);
+    const int64_t got = file.Read(buffer.get() + keep, kChunk - keep);
     if (got < 0) {
       std::fprintf(stderr, "leanread: cannot read %s\n", argv[1]);
       return 1;
@@ -149,7 +125,6 @@ int main(int argc, char** argv) {
     }
     std::memmove(buffer.get(), p, keep);
   }
-  close(fd);
   const auto stop = std::chrono::steady_clock::now();
   std::printf("lines %ld numbers %ld records %.1f MB time %.1f ms\n", pass.lines, pass.numbers,
               static_cast<double>(pass.used) / 1e6,

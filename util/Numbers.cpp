@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "jwwgaibu/MyFunc.h"
+#include "util/PlainDecimal.h"
 
 namespace MyFunc {
 
@@ -94,9 +95,7 @@ bool IsExactDecimal(double a, uint64_t n, int p) {
   return m < kTwo53 && a == std::ldexp(static_cast<double>(m), -q);
 }
 
-constexpr double kPow10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+using plain::kPow10;
 
 // Eight decimal digits of v < 10^8 as ASCII, the first digit in the lowest
 // byte: halves, quarters and digits split side by side in one word.
@@ -389,25 +388,7 @@ void AppendIntText(std::u16string& out, int32_t value) {
 }
 
 bool ScanPlainDecimal(const char16_t*& p, const char16_t* end, double& value) {
-  const char16_t* q = p;
-  const bool negative = q != end && *q == u'-';
-  if (negative) ++q;
-  uint64_t mantissa = 0;
-  int digits = 0;
-  int fraction = 0;
-  for (; q != end && IsDigit(*q); ++q, ++digits) mantissa = mantissa * 10 + (*q - u'0');
-  if (q != end && *q == u'.') {
-    for (++q; q != end && IsDigit(*q); ++q, ++digits, ++fraction) {
-      mantissa = mantissa * 10 + (*q - u'0');
-    }
-  }
-  // An integer below 2^53 divided by an exact power of ten is correctly rounded.
-  if (digits == 0 || digits > 19 || mantissa > (uint64_t{1} << 53)) return false;
-  if (fraction > 22) return false;
-  const double v = static_cast<double>(mantissa) / kPow10[fraction];
-  value = negative ? -v : v;
-  p = q;
-  return true;
+  return plain::ScanDecimal(p, end, value);
 }
 
 double TextToFloat(std::u16string_view text) {
