@@ -6,6 +6,7 @@
 // entity lines (ReadEntities.cpp).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -72,6 +73,14 @@ class LineReader {
   // Rule 42 for a line of four numbers read without splitting.
   void AddLineOrDimLine(double x1, double y1, double x2, double y2);
 
+  // Which rule takes a line with this key and N: its index in the dispatch
+  // table (its number - 1), or kNoRule. SearchRule tests the rules in
+  // order; RuleFor keeps the answers for keys of up to four units, so that
+  // the usual keys skip the search.
+  static constexpr uint8_t kNoRule = 0xFF;
+  uint8_t RuleFor(std::u16string_view key, int32_t n);
+  static uint8_t SearchRule(std::u16string_view key, int32_t n);
+
  private:
   // The fields of the line being read.
   std::u16string_view Field(int32_t k) const { return fields_.Field(k); }
@@ -89,6 +98,15 @@ class LineReader {
   void AddSolid3(double x1, double y1, double x2, double y2, double x3, double y3);
   template <class Solid>
   void AddSolidArc(int32_t kind, BlockArray<Solid>& array, int32_t& count);
+
+  // Answers of RuleFor: key units packed 16 bits each, the key's length, N.
+  struct KnownRule {
+    uint64_t key = 0;
+    int32_t n = -1;  // -1: empty slot
+    uint8_t length = 0;
+    uint8_t rule = kNoRule;
+  };
+  std::array<KnownRule, 256> known_{};
 
   TJGdata& g_;
   LineFields fields_;

@@ -185,15 +185,31 @@ void LineReader::ReadSplit(u16string_view line) {
   n_ = fields_.count;
   key_ = fields_.Field(0);
   if (n_ == 1 && key_.empty()) return;
-  const size_t first = key_.empty() || key_[0] >= kOtherFirst ? kOtherFirst : key_[0];
+  const uint8_t rule = RuleFor(key_, n_);
+  if (rule != kNoRule) (this->*kRules[rule].handle)();
+}
+
+uint8_t LineReader::SearchRule(u16string_view key, int32_t n) {
+  static_assert(kRuleCount < kNoRule);
+  const size_t first = key.empty() || key[0] >= kOtherFirst ? kOtherFirst : key[0];
   const Candidates& c = kCandidates[first];
   for (size_t i = 0; i < c.size; ++i) {
     const Rule& r = kRules[c.rules[i]];
-    if (n_ >= r.count.least && n_ <= r.count.most && KeyHolds(r, key_)) {
-      (this->*r.handle)();
-      return;
-    }
+    if (n >= r.count.least && n <= r.count.most && KeyHolds(r, key)) return c.rules[i];
   }
+  return kNoRule;
+}
+
+uint8_t LineReader::RuleFor(u16string_view key, int32_t n) {
+  if (key.size() > 4) return SearchRule(key, n);
+  uint64_t packed = 0;
+  for (const char16_t u : key) packed = packed << 16 | u;
+  const auto length = static_cast<uint8_t>(key.size());
+  const uint64_t mixed = packed ^ static_cast<uint64_t>(static_cast<uint32_t>(n)) * 0x100000001B3u;
+  KnownRule& k = known_[(mixed * 0x9E3779B97F4A7C15u) >> 56];
+  if (k.n != n || k.key != packed || k.length != length)
+    k = {packed, n, length, SearchRule(key, n)};
+  return k.rule;
 }
 
 void TJGdata::ReadTempLine(u16string_view line) {
