@@ -122,17 +122,33 @@ TEST(Tokenizer, DropsFieldsBeyondFourHundred) {
 }
 
 // Splitting in place must give exactly what copying the kept characters
-// gives, on lines made of every kind of character.
+// gives, on lines made of every kind of character: short lines of all
+// kinds, and lines up to past 64 units, mostly of blanks and ordinary
+// characters (split from masks of the blanks) with now and then one that
+// ends or breaks splitting.
 TEST(Tokenizer, InPlaceSplitMatchesCopyingSplit) {
-  const char16_t alphabet[] = {u' ', u'\t', u'"', u'=', u'\x01', u'\r', u'a', u'5', u'.', u'あ'};
+  const std::u16string every = u" \t\"=\x01\ra5.あ";
+  const std::u16string blanksOnly = u"  a5.あ-!\x7F\uFFFF";
+  const std::u16string breakers = u"\t\"=\x01\x1F\r";
+  struct Case {
+    std::u16string_view alphabet;
+    size_t longest;
+    int lines;
+  };
+  const Case cases[] = {{every, 11, 200000}, {blanksOnly, 80, 100000}, {every, 80, 20000}};
   std::mt19937 rng(418);
   LineFields inPlace, copied;
-  for (int i = 0; i < 200000; ++i) {
-    std::u16string line(rng() % 12, u' ');
-    for (char16_t& c : line) c = alphabet[rng() % std::size(alphabet)];
-    inPlace.Split(line);
-    copied.SplitByCopy(line);
-    ASSERT_EQ(Fields(inPlace), Fields(copied)) << ::testing::PrintToString(line);
+  for (const Case& c : cases) {
+    for (int i = 0; i < c.lines; ++i) {
+      std::u16string line(rng() % (c.longest + 1), u' ');
+      for (char16_t& u : line) u = c.alphabet[rng() % c.alphabet.size()];
+      if (c.alphabet == blanksOnly && rng() % 8 == 0 && !line.empty()) {
+        line[rng() % line.size()] = breakers[rng() % breakers.size()];
+      }
+      inPlace.Split(line);
+      copied.SplitByCopy(line);
+      ASSERT_EQ(Fields(inPlace), Fields(copied)) << ::testing::PrintToString(line);
+    }
   }
 }
 
