@@ -3,10 +3,13 @@
 // whose storage is reused.
 #include "exchange/ReadAhead.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstring>
 #include <exception>
 #include <limits>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -27,12 +30,14 @@ constexpr size_t kBatchUnits = size_t{1} << 17;
 struct Batch {
   static constexpr size_t kNumbers = std::numeric_limits<size_t>::max();
   std::vector<size_t> lines;
-  std::vector<double> values;
   std::u16string text;
+  // Four values at a time, stored without a call to the library's memmove.
+  std::unique_ptr<double[]> values;
+  size_t valueCount = 0, valueRoom = 0;
 
   void Clear() {
     lines.clear();
-    values.clear();
+    valueCount = 0;
     text.clear();
   }
   bool Full(size_t most) const { return lines.size() >= most || text.size() >= kBatchUnits; }
@@ -41,7 +46,9 @@ struct Batch {
   // A batch that threw here is never applied: the read has failed.
   void Add(std::u16string_view line) {
     if (double v[4]; ScanFourDecimals(line, v)) {
-      values.insert(values.end(), v, v + 4);
+      if (valueCount == valueRoom) GrowValues();
+      std::memcpy(values.get() + valueCount, v, sizeof v);
+      valueCount += 4;
       lines.push_back(kNumbers);
     } else {
       text.append(line);
@@ -49,8 +56,16 @@ struct Batch {
     }
   }
 
+  void GrowValues() {
+    const size_t room = std::max<size_t>(1024, 2 * valueRoom);
+    std::unique_ptr<double[]> more(new double[room]);
+    if (valueCount > 0) std::memcpy(more.get(), values.get(), valueCount * sizeof(double));
+    values = std::move(more);
+    valueRoom = room;
+  }
+
   void ApplyTo(LineReader& reader) const {
-    const double* v = values.data();
+    const double* v = values.get();
     const char16_t* t = text.data();
     for (const size_t n : lines) {
       if (n == kNumbers) {
