@@ -9,6 +9,7 @@
 #endif
 
 #include "jwwgaibu/MyFunc.h"
+#include "util/PlainDecimal.h"
 
 namespace JwwGaibu {
 
@@ -175,7 +176,7 @@ bool ScanFourDecimals(std::u16string_view line, double (&v)[4]) {
       if (p == end || *p != u' ') return false;
       while (p != end && *p == u' ') ++p;
     }
-    if (!MyFunc::ScanPlainDecimal(p, end, v[k])) return false;
+    if (!MyFunc::plain::ScanDecimal(p, end, v[k])) return false;
   }
   return p == end;
 }

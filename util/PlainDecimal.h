@@ -14,7 +14,7 @@ inline constexpr double kPow10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  
 
 // What MyFunc::ScanPlainDecimal documents, on units of type Unit.
 template <class Unit>
-bool ScanDecimal(const Unit*& p, const Unit* end, double& value) {
+[[gnu::always_inline]] inline bool ScanDecimal(const Unit*& p, const Unit* end, double& value) {
   const auto digit = [](Unit c) { return c >= Unit('0') && c <= Unit('9'); };
   const Unit* q = p;
   const bool negative = q != end && *q == Unit('-');
