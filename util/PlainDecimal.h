@@ -1,7 +1,7 @@
 // The plain decimal scanner behind MyFunc::ScanPlainDecimal, for any code
 // unit: UTF-16 in the library, bytes in the benchmark tool that measures the
-// least work of a read. Internal to util and the benchmarks; not part of
-// MyFunc's public interface.
+// least work of a read. Internal to the library and the benchmarks; not part
+// of MyFunc's public interface.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +12,8 @@ inline constexpr double kPow10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  
                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// What MyFunc::ScanPlainDecimal documents, on units of type Unit.
+// What MyFunc::ScanPlainDecimal documents, on units of type Unit. Always
+// inlined: the four-number scan calls it for most numbers of a drawing.
 template <class Unit>
 [[gnu::always_inline]] inline bool ScanDecimal(const Unit*& p, const Unit* end, double& value) {
   const auto digit = [](Unit c) { return c >= Unit('0') && c <= Unit('9'); };
