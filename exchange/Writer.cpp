@@ -72,10 +72,56 @@ void AppendFileLine(std::string& out, std::string_view stored, bool utf8, std::u
   out.append("\r\n");
 }
 
-// Appends lines [from, to) of the buffer in the file's encoding.
-void AppendFileLines(std::string& out, const LineBuffer& mem, size_t from, size_t to, bool utf8,
-                     std::u16string& run) {
-  mem.ForEach(from, to, [&](std::string_view line) { AppendFileLine(out, line, utf8, run); });
+// Copies a line of ASCII without CR, LF or NUL, most command lines, to q
+// a word at a time; false for any other line (q's bytes then unspecified).
+bool CopyPlainLine(const char* p, size_t n, char* q) {
+  constexpr uint64_t kHigh = 0x8080808080808080ull;
+  auto plain = [](uint64_t w) { return (w & kHigh) == 0 && !HasBreak(w); };
+  if (n < 8) {
+    for (size_t k = 0; k < n; ++k) {
+      const auto c = static_cast<unsigned char>(p[k]);
+      if (c >= 0x80 || c == '\r' || c == '\n' || c == '\0') return false;
+      q[k] = p[k];
+    }
+    return true;
+  }
+  uint64_t w;
+  for (size_t k = 0; k + 8 < n; k += 8) {
+    std::memcpy(&w, p + k, 8);
+    if (!plain(w)) return false;
+    std::memcpy(q + k, &w, 8);
+  }
+  std::memcpy(&w, p + n - 8, 8);  // the last word, overlapping the one before
+  if (!plain(w)) return false;
+  std::memcpy(q + n - 8, &w, 8);
+  return true;
+}
+
+// Writes lines [from, to) of the buffer in the file's encoding into `out`
+// from its start and returns their length; `out` is only ever grown, in
+// large steps, so that its bytes beyond the length are left over.
+size_t PutFileLines(std::string& out, const LineBuffer& mem, size_t from, size_t to, bool utf8,
+                    std::u16string& run, std::string& other) {
+  size_t used = 0;
+  auto room = [&](size_t n) {
+    if (out.size() - used < n) out.resize(std::max(2 * out.size(), used + n + kWriteBytes));
+    return out.data() + used;
+  };
+  mem.ForEach(from, to, [&](std::string_view line) {
+    const size_t n = line.size();
+    char* q = room(n + 2);
+    if (CopyPlainLine(line.data(), n, q)) {
+      q[n] = '\r';
+      q[n + 1] = '\n';
+      used += n + 2;
+      return;
+    }
+    other.clear();
+    AppendFileLine(other, line, utf8, run);
+    std::memcpy(room(other.size()), other.data(), other.size());
+    used += other.size();
+  });
+  return used;
 }
 
 std::atomic<size_t> pieceLines{4096};
@@ -96,18 +142,20 @@ class TwoThreadEncoder {
     const size_t pieces = (n_ + lines_ - 1) / lines_;
     // Without a thread this thread encodes every piece.
     worker_.Start([this, pieces] { EncodeOdd(pieces); });
-    std::string mine;
+    std::string mine, other;
     std::u16string run;
     for (size_t k = 0; k < pieces; ++k) {
-      const std::string* piece = &mine;
-      if (k % 2 == 0 || !worker_.Started()) {
-        mine.clear();
-        AppendFileLines(mine, mem_, k * lines_, std::min(n_, (k + 1) * lines_), utf8_, run);
+      std::string_view piece;
+      const bool here = k % 2 == 0 || !worker_.Started();
+      if (here) {
+        const size_t n =
+            PutFileLines(mine, mem_, k * lines_, std::min(n_, (k + 1) * lines_), utf8_, run, other);
+        piece = std::string_view(mine.data(), n);
       } else {
-        piece = &Ready(k / 2);
+        piece = Ready(k / 2);
       }
-      if (!file.Write(*piece)) return false;
-      if (piece != &mine) Written(k / 2);
+      if (!file.Write(piece)) return false;
+      if (!here) Written(k / 2);
     }
     worker_.Stop();
     return true;
@@ -115,11 +163,11 @@ class TwoThreadEncoder {
 
  private:
   // The worker's piece number k of the odd ones (piece 2k + 1), once encoded.
-  const std::string& Ready(size_t k) {
+  std::string_view Ready(size_t k) {
     std::unique_lock lock(worker_.mutex);
     worker_.changed.wait(lock, [&] { return encoded_ > k || error_ != nullptr; });
     if (encoded_ <= k) std::rethrow_exception(error_);
-    return mine_[k % 2];
+    return std::string_view(mine_[k % 2].data(), length_[k % 2]);
   }
   void Written(size_t k) {
     {
@@ -131,17 +179,17 @@ class TwoThreadEncoder {
 
   void EncodeOdd(size_t pieces) {
     std::u16string run;
+    std::string other;
     for (size_t k = 0; 2 * k + 1 < pieces; ++k) {
       {
         std::unique_lock lock(worker_.mutex);
         worker_.changed.wait(lock, [&] { return k - written_ < 2 || worker_.stop; });
         if (worker_.stop) return;
       }
-      std::string& out = mine_[k % 2];
       try {
-        out.clear();
         const size_t from = (2 * k + 1) * lines_;
-        AppendFileLines(out, mem_, from, std::min(n_, from + lines_), utf8_, run);
+        length_[k % 2] =
+            PutFileLines(mine_[k % 2], mem_, from, std::min(n_, from + lines_), utf8_, run, other);
       } catch (...) {
         std::lock_guard lock(worker_.mutex);
         error_ = std::current_exception();
@@ -161,10 +209,11 @@ class TwoThreadEncoder {
   const bool utf8_;
   const size_t lines_;
   std::array<std::string, 2> mine_;  // the worker's pieces
-  size_t encoded_ = 0;  // odd pieces the worker has encoded
-  size_t written_ = 0;  // odd pieces written to the file
-  std::exception_ptr error_;  // the worker's, which stopped it
-  Worker worker_;             // last: stopped before the pieces go
+  std::array<size_t, 2> length_{};   // and their lengths
+  size_t encoded_ = 0;               // odd pieces the worker has encoded
+  size_t written_ = 0;               // odd pieces written to the file
+  std::exception_ptr error_;         // the worker's, which stopped it
+  Worker worker_;                    // last: stopped before the pieces go
 };
 
 }  // namespace

@@ -293,6 +293,8 @@ std::string Join(const std::vector<FileLine>& lines, bool utf8) {
 
 // Saves the buffer in the code page (where it is 932) and in UTF-8, and
 // compares the files with the expected lines.
+// Saved on one thread (pieces of the default size) and on two (pieces of
+// one and of seven lines), which copy plain lines by their own loop.
 void ExpectSavedInBothEncodings(TJGdata& g, const std::vector<FileLine>& expected) {
   TempDir dir;
   const std::u16string fn = dir.File("JWC_TEMP.TXT");
@@ -300,8 +302,14 @@ void ExpectSavedInBothEncodings(TJGdata& g, const std::vector<FileLine>& expecte
     SCOPED_TRACE(utf8 ? "UTF-8" : "code page");
     if (!utf8 && platform::ActiveCodePage() != 932) continue;
     g.MojiCode = utf8;
-    ASSERT_TRUE(g.SaveTempFile(fn));
-    EXPECT_TRUE(ReadBytes(fn) == Join(expected, utf8));
+    for (const size_t piece : {size_t{0}, size_t{1}, size_t{7}}) {
+      SCOPED_TRACE("piece " + std::to_string(piece));
+      const size_t old = piece == 0 ? 0 : JwwGaibu::detail::SetWritePieceLines(piece);
+      const bool saved = g.SaveTempFile(fn);
+      if (piece != 0) JwwGaibu::detail::SetWritePieceLines(old);
+      ASSERT_TRUE(saved);
+      EXPECT_TRUE(ReadBytes(fn) == Join(expected, utf8));
+    }
   }
 }
 
