@@ -3,9 +3,10 @@
 #include "exchange/LineTexts.h"
 
 #include <atomic>
+#include <bit>
+#include <cstring>
 #include <utility>
 
-#include "exchange/Writer.h"
 #include "jwwgaibu/MyFunc.h"
 
 namespace JwwGaibu {
@@ -51,6 +52,11 @@ size_t LineTexts::MinEntries() {
 
 void LineTexts::Format() {
   const size_t lines = g_.EntLine.size();
+  // The text of the last line's end point, in the block before at the
+  // latest, which is rewritten only two blocks on.
+  const char* endText = nullptr;
+  size_t endLength = 0;
+  uint64_t endX = 0, endY = 0;
   for (size_t b = 0;; ++b) {
     {
       std::unique_lock lock(worker_.mutex);
@@ -73,7 +79,28 @@ void LineTexts::Format() {
         break;
       }
       const TJwwEntLine& e = g_.EntLine[static_cast<size_t>(no)];
-      const size_t n = WriteValueLine(block.text.get() + block.used, u"", {e.x1, e.y1, e.x2, e.y2});
+      char* const out = block.text.get() + block.used;
+      char* p = out;
+      // A line that starts where the line before ended, as in a polyline,
+      // takes that point's text.
+      if (endText != nullptr && std::bit_cast<uint64_t>(e.x1) == endX &&
+          std::bit_cast<uint64_t>(e.y1) == endY) {
+        std::memcpy(p, endText, endLength);
+        p += endLength;
+      } else {
+        p += MyFunc::WriteFloatText(p, e.x1);
+        *p++ = ' ';
+        p += MyFunc::WriteFloatText(p, e.y1);
+      }
+      *p++ = ' ';
+      endText = p;
+      p += MyFunc::WriteFloatText(p, e.x2);
+      *p++ = ' ';
+      p += MyFunc::WriteFloatText(p, e.y2);
+      endLength = static_cast<size_t>(p - endText);
+      endX = std::bit_cast<uint64_t>(e.x2);
+      endY = std::bit_cast<uint64_t>(e.y2);
+      const auto n = static_cast<size_t>(p - out);
       block.entries[block.count++] = {no, static_cast<uint32_t>(n)};
       block.used += n;
     }

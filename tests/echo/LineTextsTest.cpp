@@ -2,12 +2,17 @@
 // none once a line is asked for out of order or after the last.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <limits>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "EchoSupport.h"
 #include "TJGdataPeer.h"
 #include "exchange/LineTexts.h"
+#include "jwwgaibu/MyFunc.h"
 
 namespace echo_test {
 namespace {
@@ -46,6 +51,41 @@ TEST(LineTexts, TakenInOrderAndNoneOutOfOrder) {
         EXPECT_EQ(text, kTexts[c.asked[k]]);
       }
     }
+  }
+}
+
+// A line that starts where the line before it ended takes that point's
+// text, also from the block before; a start with only x or only y the same,
+// or the other zero, is formatted anew.
+TEST(LineTexts, ALineStartingAtTheLastEndTakesItsText) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  std::vector<std::array<double, 4>> lines = {
+      {0, 0, 1.25, -3},    {1.25, -3, 7, 1e20}, {7, 1e20, nan, 2},
+      {nan, 2, -0.0, 0.1}, {0.0, 0.1, 5, 0.1},  {5, 0.25, 1e-7, 3},
+      {1e-7, 3, 2, 2},     {2, 2, 1e-7, -3},    {1, -3, 4, 4},
+  };
+  // A chain across the worker's blocks of 2048 lines.
+  for (int i = 0; i < 5000; ++i)
+    lines.push_back({i / 3.0, -i * 0.7, (i + 1) / 3.0, -(i + 1) * 0.7});
+  TJGdata g;
+  for (const auto& l : lines) g.A_Line(l[0], l[1], l[2], l[3]);
+  int32_t no = 0;
+  const auto count = static_cast<int32_t>(lines.size());
+  LineTexts texts(g, [&no, count](int32_t& line) {
+    if (no == count) return false;
+    line = no++;
+    return true;
+  });
+  for (int32_t i = 0; i < count; ++i) {
+    std::string want;
+    for (const double v : lines[static_cast<size_t>(i)]) {
+      char text[MyFunc::kFloatTextMax];
+      if (!want.empty()) want += ' ';
+      want.append(text, MyFunc::WriteFloatText(text, v));
+    }
+    std::string_view got;
+    ASSERT_TRUE(texts.Take(i, got)) << i;
+    ASSERT_EQ(got, want) << i;
   }
 }
 
