@@ -7,6 +7,7 @@
 #include <cstring>
 #include <utility>
 
+#include "exchange/Writer.h"
 #include "jwwgaibu/MyFunc.h"
 
 namespace JwwGaibu {
@@ -88,16 +89,12 @@ void LineTexts::Format() {
         std::memcpy(p, endText, endLength);
         p += endLength;
       } else {
-        p += MyFunc::WriteFloatText(p, e.x1);
-        *p++ = ' ';
-        p += MyFunc::WriteFloatText(p, e.y1);
+        p += WriteValueLine(p, u"", {e.x1, e.y1});
       }
       *p++ = ' ';
       endText = p;
-      p += MyFunc::WriteFloatText(p, e.x2);
-      *p++ = ' ';
-      p += MyFunc::WriteFloatText(p, e.y2);
-      endLength = static_cast<size_t>(p - endText);
+      endLength = WriteValueLine(p, u"", {e.x2, e.y2});
+      p += endLength;
       endX = std::bit_cast<uint64_t>(e.x2);
       endY = std::bit_cast<uint64_t>(e.y2);
       const auto n = static_cast<size_t>(p - out);

@@ -20,8 +20,8 @@ namespace JwwGaibu {
 
 namespace {
 
-// The file is written whenever this much of it is ready.
-constexpr size_t kWriteBytes = size_t{1} << 16;
+// A piece's buffer grows by at least this much.
+constexpr size_t kGrowBytes = size_t{1} << 16;
 
 // Appends a stored line and CR LF in the file's encoding. ASCII is the same
 // in the code page and in UTF-8; other runs are encoded from UTF-16. CR, LF
@@ -97,63 +97,66 @@ bool CopyPlainLine(const char* p, size_t n, char* q) {
   return true;
 }
 
-// Writes lines [from, to) of the buffer in the file's encoding into `out`
-// from its start and returns their length; `out` is only ever grown, in
-// large steps, so that its bytes beyond the length are left over.
-size_t PutFileLines(std::string& out, const LineBuffer& mem, size_t from, size_t to, bool utf8,
-                    std::u16string& run, std::string& other) {
-  size_t used = 0;
-  auto room = [&](size_t n) {
-    if (out.size() - used < n) out.resize(std::max(2 * out.size(), used + n + kWriteBytes));
-    return out.data() + used;
-  };
-  mem.ForEach(from, to, [&](std::string_view line) {
-    const size_t n = line.size();
-    char* q = room(n + 2);
-    if (CopyPlainLine(line.data(), n, q)) {
-      q[n] = '\r';
-      q[n + 1] = '\n';
-      used += n + 2;
-      return;
-    }
-    other.clear();
-    AppendFileLine(other, line, utf8, run);
-    std::memcpy(room(other.size()), other.data(), other.size());
-    used += other.size();
-  });
-  return used;
-}
+// Encodes pieces of the buffer in the file's encoding into a buffer of its
+// own, which only ever grows: a plain line is copied as it is, any other
+// through AppendFileLine.
+class PieceEncoder {
+ public:
+  PieceEncoder(const LineBuffer& mem, bool utf8) : mem_(mem), utf8_(utf8) {}
+
+  // Lines [from, to), valid until the next call.
+  std::string_view Encode(size_t from, size_t to) {
+    size_t used = 0;
+    auto room = [&](size_t n) {
+      if (out_.size() - used < n) out_.resize(std::max(2 * out_.size(), used + n + kGrowBytes));
+      return out_.data() + used;
+    };
+    mem_.ForEach(from, to, [&](std::string_view line) {
+      const size_t n = line.size();
+      char* q = room(n + 2);
+      if (CopyPlainLine(line.data(), n, q)) {
+        q[n] = '\r';
+        q[n + 1] = '\n';
+        used += n + 2;
+        return;
+      }
+      other_.clear();
+      AppendFileLine(other_, line, utf8_, run_);
+      std::memcpy(room(other_.size()), other_.data(), other_.size());
+      used += other_.size();
+    });
+    return std::string_view(out_.data(), used);
+  }
+
+ private:
+  const LineBuffer& mem_;
+  const bool utf8_;
+  std::string out_, other_;
+  std::u16string run_;
+};
 
 std::atomic<size_t> pieceLines{4096};
 
-// A large buffer is encoded on two threads: the file is cut into pieces of
-// pieceLines lines; this thread encodes the even ones and writes every piece
-// in order, a worker encodes the odd ones into two buffers of its own.
+// The file is cut into pieces of pieceLines lines. With a worker, this
+// thread encodes the even ones and writes every piece in order, and the
+// worker encodes the odd ones into two encoders of its own; without one,
+// this thread encodes every piece.
 class TwoThreadEncoder {
  public:
   TwoThreadEncoder(const LineBuffer& mem, size_t n, bool utf8, size_t lines)
-      : mem_(mem), n_(n), utf8_(utf8), lines_(lines) {}
+      : n_(n), lines_(lines), mine_(mem, utf8), theirs_{{{mem, utf8}, {mem, utf8}}} {}
   TwoThreadEncoder(const TwoThreadEncoder&) = delete;
   TwoThreadEncoder& operator=(const TwoThreadEncoder&) = delete;
   ~TwoThreadEncoder() { worker_.Stop(); }
 
   // False when a write fails; an exception of the worker is thrown here.
-  bool WriteTo(platform::FileWriter& file) {
+  bool WriteTo(platform::FileWriter& file, bool twoThreads) {
     const size_t pieces = (n_ + lines_ - 1) / lines_;
-    // Without a thread this thread encodes every piece.
-    worker_.Start([this, pieces] { EncodeOdd(pieces); });
-    std::string mine, other;
-    std::u16string run;
+    if (twoThreads) worker_.Start([this, pieces] { EncodeOdd(pieces); });
     for (size_t k = 0; k < pieces; ++k) {
-      std::string_view piece;
       const bool here = k % 2 == 0 || !worker_.Started();
-      if (here) {
-        const size_t n =
-            PutFileLines(mine, mem_, k * lines_, std::min(n_, (k + 1) * lines_), utf8_, run, other);
-        piece = std::string_view(mine.data(), n);
-      } else {
-        piece = Ready(k / 2);
-      }
+      const std::string_view piece =
+          here ? mine_.Encode(k * lines_, std::min(n_, (k + 1) * lines_)) : Ready(k / 2);
       if (!file.Write(piece)) return false;
       if (!here) Written(k / 2);
     }
@@ -167,7 +170,7 @@ class TwoThreadEncoder {
     std::unique_lock lock(worker_.mutex);
     worker_.changed.wait(lock, [&] { return encoded_ > k || error_ != nullptr; });
     if (encoded_ <= k) std::rethrow_exception(error_);
-    return std::string_view(mine_[k % 2].data(), length_[k % 2]);
+    return ready_[k % 2];
   }
   void Written(size_t k) {
     {
@@ -178,8 +181,6 @@ class TwoThreadEncoder {
   }
 
   void EncodeOdd(size_t pieces) {
-    std::u16string run;
-    std::string other;
     for (size_t k = 0; 2 * k + 1 < pieces; ++k) {
       {
         std::unique_lock lock(worker_.mutex);
@@ -188,8 +189,7 @@ class TwoThreadEncoder {
       }
       try {
         const size_t from = (2 * k + 1) * lines_;
-        length_[k % 2] =
-            PutFileLines(mine_[k % 2], mem_, from, std::min(n_, from + lines_), utf8_, run, other);
+        ready_[k % 2] = theirs_[k % 2].Encode(from, std::min(n_, from + lines_));
       } catch (...) {
         std::lock_guard lock(worker_.mutex);
         error_ = std::current_exception();
@@ -204,16 +204,15 @@ class TwoThreadEncoder {
     }
   }
 
-  const LineBuffer& mem_;
   const size_t n_;
-  const bool utf8_;
   const size_t lines_;
-  std::array<std::string, 2> mine_;  // the worker's pieces
-  std::array<size_t, 2> length_{};   // and their lengths
-  size_t encoded_ = 0;               // odd pieces the worker has encoded
-  size_t written_ = 0;               // odd pieces written to the file
-  std::exception_ptr error_;         // the worker's, which stopped it
-  Worker worker_;                    // last: stopped before the pieces go
+  PieceEncoder mine_;
+  std::array<PieceEncoder, 2> theirs_;     // the worker's
+  std::array<std::string_view, 2> ready_;  // and the pieces they hold
+  size_t encoded_ = 0;                     // odd pieces the worker has encoded
+  size_t written_ = 0;                     // odd pieces written to the file
+  std::exception_ptr error_;               // the worker's, which stopped it
+  Worker worker_;                          // last: stopped before the pieces go
 };
 
 }  // namespace
@@ -309,20 +308,11 @@ bool TJGdata::SaveTempFile(const std::u16string& fn) {
       bool ok = true;
       if (n == 0) {
         bytes.append("hq\r\n");
-      } else if (n > 2 * lines) {
-        TwoThreadEncoder encoder(t_Mem, n, utf8, lines);
-        ok = file.Write(bytes) && encoder.WriteTo(file);
-        bytes.clear();
       } else {
-        std::u16string run;
-        t_Mem.ForEach(0, n, [&](std::string_view line) {
-          if (!ok) return;
-          AppendFileLine(bytes, line, utf8, run);
-          if (bytes.size() >= kWriteBytes) {
-            ok = file.Write(bytes);
-            bytes.clear();
-          }
-        });
+        // A buffer of up to two pieces is encoded on this thread alone.
+        TwoThreadEncoder encoder(t_Mem, n, utf8, lines);
+        ok = file.Write(bytes) && encoder.WriteTo(file, n > 2 * lines);
+        bytes.clear();
       }
       written = ok && file.Write(bytes) && file.Commit();
     } catch (...) {

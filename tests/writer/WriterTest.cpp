@@ -294,7 +294,7 @@ std::string Join(const std::vector<FileLine>& lines, bool utf8) {
 // Saves the buffer in the code page (where it is 932) and in UTF-8, and
 // compares the files with the expected lines.
 // Saved on one thread (pieces of the default size) and on two (pieces of
-// one and of seven lines), which copy plain lines by their own loop.
+// one and of seven lines).
 void ExpectSavedInBothEncodings(TJGdata& g, const std::vector<FileLine>& expected) {
   TempDir dir;
   const std::u16string fn = dir.File("JWC_TEMP.TXT");
