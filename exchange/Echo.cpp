@@ -8,6 +8,7 @@
 
 #include "exchange/LineTexts.h"
 #include "exchange/Refusals.h"
+#include "exchange/Writer.h"
 #include "jwwgaibu/JwwGaibu.h"
 #include "jwwgaibu/MyFunc.h"
 
@@ -89,6 +90,12 @@ bool Written(const TJwwEntSld4& e) {
 }
 bool Written(const TJwwEntSldD& e) {
   return !refuse::RingSolid(e.cr, e.he, e.ri);
+}
+
+// The values of entity i of `kind` as the worker of `ahead` formatted them,
+// when there is a worker and the text is there.
+bool TakeAhead(LineTexts* ahead, int32_t kind, int32_t i, std::string_view& text) {
+  return ahead != nullptr && ahead->Take(kind, i, text);
 }
 
 // Whether index entry e sends values that LineTexts formats ahead: it names
@@ -182,7 +189,7 @@ void TJGdata::R_LineCrv(int32_t i, int32_t look, int32_t& crv, int32_t a1, int32
 
 void TJGdata::SendEntLine(int32_t i, const TJwwEntLine& e) {
   std::string_view text;
-  if (lineTexts_ == nullptr || !lineTexts_->Take(kEntLine, i, text)) {
+  if (!TakeAhead(lineTexts_, kEntLine, i, text)) {
     S_Line(e.x1, e.y1, e.x2, e.y2);
   } else if (!refuse::Coincide(e.x1, e.y1, e.x2, e.y2)) {
     SendBytes(text);  // what S_Line would have formatted
@@ -198,10 +205,10 @@ void TJGdata::R_Circle(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4
   S_Wid(ValueOr(a5, e.att.Wid));
   if (Written(e)) S_Attr(e.att.Attr);
   std::string_view text;
-  if (lineTexts_ == nullptr || !lineTexts_->Take(kEntCircle, i, text)) {
+  if (!TakeAhead(lineTexts_, kEntCircle, i, text)) {
     S_Circle(e.cx, e.cy, e.cr);
   } else if (Written(e)) {
-    SendValues(u"ci ", {}, text);  // what S_Circle would have formatted
+    SendValues(kCircleKey, {}, text);  // what S_Circle would have formatted
   }
 }
 
@@ -214,10 +221,10 @@ void TJGdata::R_Arc(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, i
   S_Wid(ValueOr(a5, e.att.Wid));
   if (Written(e)) S_Attr(e.att.Attr);
   std::string_view text;
-  if (lineTexts_ == nullptr || !lineTexts_->Take(kEntArc, i, text)) {
+  if (!TakeAhead(lineTexts_, kEntArc, i, text)) {
     S_Arc(e.cx, e.cy, e.cr, e.sa, e.ea, e.he, e.ka);
   } else if (Written(e)) {
-    SendValues(u"ci ", {}, text);  // what S_Arc would have formatted
+    SendValues(kCircleKey, {}, text);  // what S_Arc would have formatted
   }
 }
 

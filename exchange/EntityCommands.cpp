@@ -51,14 +51,14 @@ void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod) tr
 
 void TJGdata::S_Circle(double x, double y, double r) try {
   if (r <= kTol) return;
-  SendValues(u"ci ", {x, y, r});
+  SendValues(kCircleKey, {x, y, r});
 } catch (...) {
   incomplete_ = true;
 }
 
 void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h, double ka) try {
   if (r <= kTol || refuse::Zero(h)) return;
-  SendValues(u"ci ", {x, y, r, sa, ea, h, ka});
+  SendValues(kCircleKey, {x, y, r, sa, ea, h, ka});
 } catch (...) {
   incomplete_ = true;
 }

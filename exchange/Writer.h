@@ -12,6 +12,10 @@
 
 namespace JwwGaibu {
 
+// The key of circle and arc lines, also where the echo sends their values
+// formatted ahead.
+inline constexpr std::u16string_view kCircleKey = u"ci ";
+
 // Writes the key and the values separated by single blanks, as the output
 // buffer stores a line of values; `out` has room for
 // key.size() + values.size() * (MyFunc::kFloatTextMax + 1) bytes.
