@@ -31,6 +31,21 @@ size_t ChunkSize(const detail::InputFile& file, size_t asked) {
   return std::max<size_t>(4096, want & ~size_t{1});
 }
 
+// A chunk's buffer starts on a page. new[] gives 16 bytes past one, and on
+// some processors the kernel copies a file into such a buffer several times
+// slower than into an aligned one (46 MB: 32 ms against 6 on one seen here).
+constexpr std::align_val_t kBufferAlign{4096};
+
+struct AlignedDelete {
+  void operator()(char* p) const { ::operator delete[](p, kBufferAlign); }
+};
+using ChunkBuffer = std::unique_ptr<char[], AlignedDelete>;
+
+// A buffer of `bytes`, or null when the memory is refused.
+ChunkBuffer NewChunkBuffer(size_t bytes) {
+  return ChunkBuffer(static_cast<char*>(::operator new[](bytes, kBufferAlign, std::nothrow)));
+}
+
 // Position of the first CR or LF in [p, p + n), or n.
 inline size_t BreakAt(const char* p, size_t n) {
   // memchr is much faster than a loop over the bytes; lines are short, so
@@ -387,7 +402,7 @@ bool ReadLines(const std::u16string& path, TextEncoding& encoding, const OnLine&
   detail::InputFile file(path);
   if (!file.IsOpen()) return false;
   const size_t chunk = ChunkSize(file, options.chunk);
-  std::unique_ptr<char[]> buffer(new (std::nothrow) char[chunk]);
+  const ChunkBuffer buffer = NewChunkBuffer(chunk);
   if (!buffer) return false;
   Chunks in{file, buffer.get(), chunk, 0, 0};
   if (!in.Next(0)) return false;
@@ -399,7 +414,7 @@ bool ReadLines(const std::u16string& path, TextEncoding& encoding, const OnLine&
       return ReadUtf16Lines(in, encoding == TextEncoding::Utf16BE, onLine);
     case TextEncoding::Utf8: {
       bool valid = false;
-      std::unique_ptr<char[]> check(new (std::nothrow) char[chunk]);
+      const ChunkBuffer check = NewChunkBuffer(chunk);
       if (!check || !CheckUtf8(path, check.get(), chunk, valid)) {
         encoding = TextEncoding::CodePage;
         return false;
