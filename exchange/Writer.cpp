@@ -138,13 +138,14 @@ class PieceEncoder {
 std::atomic<size_t> pieceLines{4096};
 
 // The file is cut into pieces of pieceLines lines. With a worker, this
-// thread encodes the even ones and writes every piece in order, and the
-// worker encodes the odd ones into two encoders of its own; without one,
-// this thread encodes every piece.
+// thread encodes every third piece and writes every piece in order, and the
+// worker encodes the other two of each three into encoders of its own; the
+// writing takes this thread about as long as a piece's encoding. Without a
+// worker, this thread encodes every piece.
 class TwoThreadEncoder {
  public:
   TwoThreadEncoder(const LineBuffer& mem, size_t n, bool utf8, size_t lines)
-      : n_(n), lines_(lines), mine_(mem, utf8), theirs_{{{mem, utf8}, {mem, utf8}}} {}
+      : n_(n), lines_(lines), mine_(mem, utf8), theirs_{{{mem, utf8}, {mem, utf8}, {mem, utf8}}} {}
   TwoThreadEncoder(const TwoThreadEncoder&) = delete;
   TwoThreadEncoder& operator=(const TwoThreadEncoder&) = delete;
   ~TwoThreadEncoder() { worker_.Stop(); }
@@ -152,44 +153,50 @@ class TwoThreadEncoder {
   // False when a write fails; an exception of the worker is thrown here.
   bool WriteTo(platform::FileWriter& file, bool twoThreads) {
     const size_t pieces = (n_ + lines_ - 1) / lines_;
-    if (twoThreads) worker_.Start([this, pieces] { EncodeOdd(pieces); });
+    if (twoThreads) worker_.Start([this, pieces] { EncodeTheirs(pieces); });
     for (size_t k = 0; k < pieces; ++k) {
-      const bool here = k % 2 == 0 || !worker_.Started();
+      const bool here = k % 3 == 0 || !worker_.Started();
       const std::string_view piece =
-          here ? mine_.Encode(k * lines_, std::min(n_, (k + 1) * lines_)) : Ready(k / 2);
+          here ? mine_.Encode(k * lines_, std::min(n_, (k + 1) * lines_)) : Ready(TheirNumber(k));
       if (!file.Write(piece)) return false;
-      if (!here) Written(k / 2);
+      if (!here) Written(TheirNumber(k));
     }
     worker_.Stop();
     return true;
   }
 
  private:
-  // The worker's piece number k of the odd ones (piece 2k + 1), once encoded.
-  std::string_view Ready(size_t k) {
+  static constexpr size_t kTheirs = 3;  // encoders of the worker
+
+  // The worker's pieces, numbered 0, 1, 2, ...: pieces 1, 2, 4, 5, 7, ...
+  static size_t TheirPiece(size_t j) { return 3 * (j / 2) + 1 + j % 2; }
+  static size_t TheirNumber(size_t k) { return 2 * (k / 3) + k % 3 - 1; }
+
+  // The worker's piece number j, once encoded.
+  std::string_view Ready(size_t j) {
     std::unique_lock lock(worker_.mutex);
-    worker_.changed.wait(lock, [&] { return encoded_ > k || error_ != nullptr; });
-    if (encoded_ <= k) std::rethrow_exception(error_);
-    return ready_[k % 2];
+    worker_.changed.wait(lock, [&] { return encoded_ > j || error_ != nullptr; });
+    if (encoded_ <= j) std::rethrow_exception(error_);
+    return ready_[j % kTheirs];
   }
-  void Written(size_t k) {
+  void Written(size_t j) {
     {
       std::lock_guard lock(worker_.mutex);
-      written_ = k + 1;
+      written_ = j + 1;
     }
     worker_.changed.notify_all();
   }
 
-  void EncodeOdd(size_t pieces) {
-    for (size_t k = 0; 2 * k + 1 < pieces; ++k) {
+  void EncodeTheirs(size_t pieces) {
+    for (size_t j = 0; TheirPiece(j) < pieces; ++j) {
       {
         std::unique_lock lock(worker_.mutex);
-        worker_.changed.wait(lock, [&] { return k - written_ < 2 || worker_.stop; });
+        worker_.changed.wait(lock, [&] { return j - written_ < kTheirs || worker_.stop; });
         if (worker_.stop) return;
       }
       try {
-        const size_t from = (2 * k + 1) * lines_;
-        ready_[k % 2] = theirs_[k % 2].Encode(from, std::min(n_, from + lines_));
+        const size_t from = TheirPiece(j) * lines_;
+        ready_[j % kTheirs] = theirs_[j % kTheirs].Encode(from, std::min(n_, from + lines_));
       } catch (...) {
         std::lock_guard lock(worker_.mutex);
         error_ = std::current_exception();
@@ -198,7 +205,7 @@ class TwoThreadEncoder {
       }
       {
         std::lock_guard lock(worker_.mutex);
-        encoded_ = k + 1;
+        encoded_ = j + 1;
       }
       worker_.changed.notify_all();
     }
@@ -207,12 +214,12 @@ class TwoThreadEncoder {
   const size_t n_;
   const size_t lines_;
   PieceEncoder mine_;
-  std::array<PieceEncoder, 2> theirs_;     // the worker's
-  std::array<std::string_view, 2> ready_;  // and the pieces they hold
-  size_t encoded_ = 0;                     // odd pieces the worker has encoded
-  size_t written_ = 0;                     // odd pieces written to the file
-  std::exception_ptr error_;               // the worker's, which stopped it
-  Worker worker_;                          // last: stopped before the pieces go
+  std::array<PieceEncoder, kTheirs> theirs_;     // the worker's
+  std::array<std::string_view, kTheirs> ready_;  // and the pieces they hold
+  size_t encoded_ = 0;                           // the worker's pieces encoded
+  size_t written_ = 0;                           // and written to the file
+  std::exception_ptr error_;                     // the worker's, which stopped it
+  Worker worker_;                                // last: stopped before the pieces go
 };
 
 }  // namespace
