@@ -31,20 +31,25 @@ size_t ChunkSize(const detail::InputFile& file, size_t asked) {
   return std::max<size_t>(4096, want & ~size_t{1});
 }
 
-// A chunk's buffer starts on a page. new[] gives 16 bytes past one, and on
-// some processors the kernel copies a file into such a buffer several times
-// slower than into an aligned one (46 MB: 32 ms against 6 on one seen here).
-constexpr std::align_val_t kBufferAlign{4096};
+// A chunk's buffer, whole pages from the page allocator. new[] gives 16 bytes
+// past a page, and on some processors the kernel copies a file into such a
+// buffer several times slower than into an aligned one (46 MB: 32 ms against
+// 6 on one seen here).
+class ChunkBuffer {
+ public:
+  explicit ChunkBuffer(size_t bytes)
+      : bytes_(bytes), data_(static_cast<char*>(AllocatePages(bytes))) {}
+  ~ChunkBuffer() { FreePages(data_, bytes_); }
+  ChunkBuffer(const ChunkBuffer&) = delete;
+  ChunkBuffer& operator=(const ChunkBuffer&) = delete;
 
-struct AlignedDelete {
-  void operator()(char* p) const { ::operator delete[](p, kBufferAlign); }
+  char* get() const { return data_; }  // null when the memory was refused
+  explicit operator bool() const { return data_ != nullptr; }
+
+ private:
+  size_t bytes_;
+  char* data_;
 };
-using ChunkBuffer = std::unique_ptr<char[], AlignedDelete>;
-
-// A buffer of `bytes`, or null when the memory is refused.
-ChunkBuffer NewChunkBuffer(size_t bytes) {
-  return ChunkBuffer(static_cast<char*>(::operator new[](bytes, kBufferAlign, std::nothrow)));
-}
 
 // Position of the first CR or LF in [p, p + n), or n.
 inline size_t BreakAt(const char* p, size_t n) {
@@ -402,7 +407,7 @@ bool ReadLines(const std::u16string& path, TextEncoding& encoding, const OnLine&
   detail::InputFile file(path);
   if (!file.IsOpen()) return false;
   const size_t chunk = ChunkSize(file, options.chunk);
-  const ChunkBuffer buffer = NewChunkBuffer(chunk);
+  const ChunkBuffer buffer(chunk);
   if (!buffer) return false;
   Chunks in{file, buffer.get(), chunk, 0, 0};
   if (!in.Next(0)) return false;
@@ -414,7 +419,7 @@ bool ReadLines(const std::u16string& path, TextEncoding& encoding, const OnLine&
       return ReadUtf16Lines(in, encoding == TextEncoding::Utf16BE, onLine);
     case TextEncoding::Utf8: {
       bool valid = false;
-      const ChunkBuffer check = NewChunkBuffer(chunk);
+      const ChunkBuffer check(chunk);
       if (!check || !CheckUtf8(path, check.get(), chunk, valid)) {
         encoding = TextEncoding::CodePage;
         return false;

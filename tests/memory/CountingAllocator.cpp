@@ -1,9 +1,7 @@
 #include "CountingAllocator.h"
 
 #include <atomic>
-#include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <new>
 
 #include "platform/Platform.h"
@@ -46,30 +44,6 @@ void* Allocate(size_t n) {
   *reinterpret_cast<size_t*>(raw) = n;
   UpdatePeak(heapPeak, heapInUse += n);
   return raw + kHeader;
-}
-
-// An aligned block keeps its size and the address malloc gave just below it.
-void* AllocateAligned(size_t n, std::align_val_t align) {
-  const auto a = static_cast<size_t>(align);
-  const size_t limit = heapLimit;
-  if (Refuse() || (limit != 0 && heapInUse + n > limit)) return nullptr;
-  auto* raw = static_cast<unsigned char*>(std::malloc(n + a + kHeader));
-  if (raw == nullptr) return nullptr;
-  const uintptr_t user = (reinterpret_cast<uintptr_t>(raw) + kHeader + a - 1) & ~(uintptr_t{a} - 1);
-  auto* header = reinterpret_cast<size_t*>(user - kHeader);
-  header[0] = n;
-  std::memcpy(header + 1, &raw, sizeof raw);
-  UpdatePeak(heapPeak, heapInUse += n);
-  return reinterpret_cast<void*>(user);
-}
-
-void FreeAligned(void* p) noexcept {
-  if (p == nullptr) return;
-  auto* header = reinterpret_cast<size_t*>(static_cast<unsigned char*>(p) - kHeader);
-  heapInUse -= header[0];
-  void* raw;
-  std::memcpy(&raw, header + 1, sizeof raw);
-  std::free(raw);
 }
 
 void Free(void* p) noexcept {
@@ -154,36 +128,4 @@ void operator delete(void* p, const std::nothrow_t&) noexcept {
 }
 void operator delete[](void* p, const std::nothrow_t&) noexcept {
   memtest::Free(p);
-}
-void* operator new(size_t n, std::align_val_t a) {
-  if (void* p = memtest::AllocateAligned(n, a)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](size_t n, std::align_val_t a) {
-  if (void* p = memtest::AllocateAligned(n, a)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
-  return memtest::AllocateAligned(n, a);
-}
-void* operator new[](size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
-  return memtest::AllocateAligned(n, a);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-  memtest::FreeAligned(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-  memtest::FreeAligned(p);
-}
-void operator delete(void* p, size_t, std::align_val_t) noexcept {
-  memtest::FreeAligned(p);
-}
-void operator delete[](void* p, size_t, std::align_val_t) noexcept {
-  memtest::FreeAligned(p);
-}
-void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept {
-  memtest::FreeAligned(p);
-}
-void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept {
-  memtest::FreeAligned(p);
 }

@@ -1,6 +1,6 @@
-// This test program's operator new (aligned or not) and the platform's page
-// allocator, counted and made to fail on demand: how much memory an operation
-// holds at most, and what it does when an allocation is refused.
+// This test program's operator new and the platform's page allocator, counted
+// and made to fail on demand: how much memory an operation holds at most, and
+// what it does when an allocation is refused.
 #pragma once
 
 #include <cstddef>
