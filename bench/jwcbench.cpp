@@ -3,10 +3,15 @@
 //   jwcbench read FILE               OpenTempFile
 //   jwcbench roundtrip FILE OUT      OpenTempFile, S_Init, S_EntAll, SaveTempFile
 //   jwcbench roundtrip-p FILE OUT    the same with S_EntAllp
+//   jwcbench records FILE            OpenTempFile, then the bytes that the
+//                                    records take beside the file's size
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "jwwgaibu/JwwGaibu.h"
 #include "platform/Platform.h"
@@ -23,8 +28,52 @@ int Usage() {
   std::fprintf(stderr,
                "usage: jwcbench read FILE\n"
                "       jwcbench roundtrip FILE OUT\n"
-               "       jwcbench roundtrip-p FILE OUT\n");
+               "       jwcbench roundtrip-p FILE OUT\n"
+               "       jwcbench records FILE\n");
   return 2;
+}
+
+// Characters of a string held outside the string itself.
+size_t HeapBytes(const std::u16string& s) {
+  static const size_t inline_ = std::u16string().capacity();
+  return s.capacity() > inline_ ? (s.capacity() + 1) * sizeof(char16_t) : 0;
+}
+
+// What the read's records take: each array's elements in use, and the texts
+// that do not fit in their strings. The least memory that any read of the
+// file needs, before the program, its buffers and the arrays' unused room.
+void PrintRecords(const JwwGaibu::TJGdata& g, uintmax_t fileBytes) {
+  double total = 0;
+  const auto row = [&total](const char* name, int32_t count, size_t size) {
+    const double bytes = double(count) * double(size);
+    total += bytes;
+    std::printf("%-9s %9d x %3zu = %11.0f\n", name, count, size, bytes);
+  };
+  row("EntNo", g.EntN, sizeof(g.EntNo[0]));
+  row("EntLine", g.EntLineN, sizeof(g.EntLine[0]));
+  row("EntCirc", g.EntCircN, sizeof(g.EntCirc[0]));
+  row("EntArc", g.EntArcN, sizeof(g.EntArc[0]));
+  row("EntText", g.EntTextN, sizeof(g.EntText[0]));
+  row("EntPnt", g.EntPntN, sizeof(g.EntPnt[0]));
+  row("EntMark", g.EntMarkN, sizeof(g.EntMark[0]));
+  row("EntDim", g.EntDimN, sizeof(g.EntDim[0]));
+  row("EntBlk", g.EntBlkN, sizeof(g.EntBlk[0]));
+  row("EntSld2", g.EntSld2N, sizeof(g.EntSld2[0]));
+  row("EntSld3", g.EntSld3N, sizeof(g.EntSld3[0]));
+  row("EntSld4", g.EntSld4N, sizeof(g.EntSld4[0]));
+  row("EntSldC", g.EntSldCN, sizeof(g.EntSldC[0]));
+  row("EntSldE", g.EntSldEN, sizeof(g.EntSldE[0]));
+  row("EntSldO", g.EntSldON, sizeof(g.EntSldO[0]));
+  row("EntSldG", g.EntSldGN, sizeof(g.EntSldG[0]));
+  double texts = 0;
+  for (int32_t i = 0; i < g.EntTextN; ++i) texts += double(HeapBytes(g.EntText[i].st));
+  for (int32_t i = 0; i < g.EntDimN; ++i) texts += double(HeapBytes(g.EntDim[i].txt.st));
+  for (int32_t i = 0; i < g.EntBlkN; ++i) texts += double(HeapBytes(g.EntBlk[i].nam));
+  total += texts;
+  std::printf("texts     %27.0f\n", texts);
+  std::printf("records   %27.0f\n", total);
+  std::printf("file      %27ju\n", fileBytes);
+  std::printf("records / file %.3f\n", total / double(fileBytes));
 }
 
 }  // namespace
@@ -32,7 +81,7 @@ int Usage() {
 int main(int argc, char** argv) {
   if (argc < 3) return Usage();
   const std::string mode = argv[1];
-  const bool read = mode == "read";
+  const bool read = mode == "read" || mode == "records";
   const bool echo = mode == "roundtrip" || mode == "roundtrip-p";
   if (!read && !(echo && argc >= 4)) return Usage();
 
@@ -46,6 +95,10 @@ int main(int argc, char** argv) {
   }
   std::printf("entities  %d\n", g->EntN);
   std::printf("read      %.3f s\n", Seconds(t0, t1));
+  if (mode == "records") {
+    std::error_code error;
+    PrintRecords(*g, std::filesystem::file_size(argv[2], error));
+  }
   if (echo) {
     g->S_Init();
     const auto t2 = Clock::now();
