@@ -50,21 +50,24 @@ void PrintRecords(const JwwGaibu::TJGdata& g, uintmax_t fileBytes) {
     std::printf("%-9s %9d x %3zu = %11.0f\n", name, count, size, bytes);
   };
   row("EntNo", g.EntN, sizeof(g.EntNo[0]));
-  row("EntLine", g.EntLineN, sizeof(g.EntLine[0]));
-  row("EntCirc", g.EntCircN, sizeof(g.EntCirc[0]));
-  row("EntArc", g.EntArcN, sizeof(g.EntArc[0]));
-  row("EntText", g.EntTextN, sizeof(g.EntText[0]));
-  row("EntPnt", g.EntPntN, sizeof(g.EntPnt[0]));
-  row("EntMark", g.EntMarkN, sizeof(g.EntMark[0]));
-  row("EntDim", g.EntDimN, sizeof(g.EntDim[0]));
-  row("EntBlk", g.EntBlkN, sizeof(g.EntBlk[0]));
-  row("EntSld2", g.EntSld2N, sizeof(g.EntSld2[0]));
-  row("EntSld3", g.EntSld3N, sizeof(g.EntSld3[0]));
-  row("EntSld4", g.EntSld4N, sizeof(g.EntSld4[0]));
-  row("EntSldC", g.EntSldCN, sizeof(g.EntSldC[0]));
-  row("EntSldE", g.EntSldEN, sizeof(g.EntSldE[0]));
-  row("EntSldO", g.EntSldON, sizeof(g.EntSldO[0]));
-  row("EntSldG", g.EntSldGN, sizeof(g.EntSldG[0]));
+  // An entity array, its count and its name, all from the array's name.
+#define K418_ROW(array) row(#array, g.array##N, sizeof(g.array[0]))
+  K418_ROW(EntLine);
+  K418_ROW(EntCirc);
+  K418_ROW(EntArc);
+  K418_ROW(EntText);
+  K418_ROW(EntPnt);
+  K418_ROW(EntMark);
+  K418_ROW(EntDim);
+  K418_ROW(EntBlk);
+  K418_ROW(EntSld2);
+  K418_ROW(EntSld3);
+  K418_ROW(EntSld4);
+  K418_ROW(EntSldC);
+  K418_ROW(EntSldE);
+  K418_ROW(EntSldO);
+  K418_ROW(EntSldG);
+#undef K418_ROW
   double texts = 0;
   for (int32_t i = 0; i < g.EntTextN; ++i) texts += double(HeapBytes(g.EntText[i].st));
   for (int32_t i = 0; i < g.EntDimN; ++i) texts += double(HeapBytes(g.EntDim[i].txt.st));
