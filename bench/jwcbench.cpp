@@ -5,20 +5,36 @@
 //   jwcbench roundtrip-p FILE OUT    the same with S_EntAllp
 //   jwcbench records FILE            OpenTempFile, then the bytes that the
 //                                    records take beside the file's size
+//
+// --off NAMES (before the mode) runs the named fast paths, a comma-separated
+// list or "all", on their plain one-thread code, to time each on and off.
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "jwwgaibu/JwwGaibu.h"
+#include "platform/FastPaths.h"
 #include "platform/Platform.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+const struct {
+  const char* name;
+  uint32_t path;
+} kPaths[] = {
+    {"read-worker", platform::kReadWorker},     {"four-numbers", platform::kFourNumbers},
+    {"plain-decimal", platform::kPlainDecimal}, {"vector-widen", platform::kVectorWiden},
+    {"echo-ahead", platform::kEchoAhead},       {"short-numbers", platform::kShortNumbers},
+    {"word-copy", platform::kWordCopy},         {"compact-lines", platform::kCompactLines},
+};
 
 double Seconds(Clock::time_point a, Clock::time_point b) {
   return std::chrono::duration<double>(b - a).count();
@@ -26,11 +42,32 @@ double Seconds(Clock::time_point a, Clock::time_point b) {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: jwcbench read FILE\n"
-               "       jwcbench roundtrip FILE OUT\n"
-               "       jwcbench roundtrip-p FILE OUT\n"
-               "       jwcbench records FILE\n");
+               "usage: jwcbench [--off NAMES] read FILE\n"
+               "       jwcbench [--off NAMES] roundtrip FILE OUT\n"
+               "       jwcbench [--off NAMES] roundtrip-p FILE OUT\n"
+               "       jwcbench [--off NAMES] records FILE\n"
+               "NAMES: all, or a comma-separated list of:");
+  for (const auto& p : kPaths) std::fprintf(stderr, " %s", p.name);
+  std::fprintf(stderr, "\n");
   return 2;
+}
+
+// The fast paths named in `list`, or 0 when a name is unknown.
+uint32_t PathsNamed(std::string_view list) {
+  if (list == "all") return platform::kAllFastPaths;
+  uint32_t paths = 0;
+  while (!list.empty()) {
+    const size_t cut = std::min(list.find(','), list.size());
+    const std::string_view name = list.substr(0, cut);
+    list.remove_prefix(std::min(cut + 1, list.size()));
+    uint32_t path = 0;
+    for (const auto& p : kPaths) {
+      if (name == p.name) path = p.path;
+    }
+    if (path == 0) return 0;
+    paths |= path;
+  }
+  return paths;
 }
 
 // Characters of a string held outside the string itself.
@@ -82,6 +119,13 @@ void PrintRecords(const JwwGaibu::TJGdata& g, uintmax_t fileBytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 2 && std::strcmp(argv[1], "--off") == 0) {
+    const uint32_t off = PathsNamed(argv[2]);
+    if (off == 0) return Usage();
+    platform::hooks::SetFastPaths(platform::kAllFastPaths & ~off);
+    argc -= 2;
+    argv += 2;
+  }
   if (argc < 3) return Usage();
   const std::string mode = argv[1];
   const bool read = mode == "read" || mode == "records";

@@ -11,6 +11,7 @@
 #include "exchange/Writer.h"
 #include "jwwgaibu/JwwGaibu.h"
 #include "jwwgaibu/MyFunc.h"
+#include "platform/FastPaths.h"
 
 namespace JwwGaibu {
 
@@ -92,36 +93,16 @@ bool Written(const TJwwEntSldD& e) {
   return !refuse::RingSolid(e.cr, e.he, e.ri);
 }
 
-// The values of entity i of `kind` as the worker of `ahead` formatted them,
-// when there is a worker and the text is there.
-bool TakeAhead(LineTexts* ahead, int32_t kind, int32_t i, std::string_view& text) {
-  return ahead != nullptr && ahead->Take(kind, i, text);
-}
-
-// Whether index entry e sends values that LineTexts formats ahead: it names
-// a record of EntLine (unless `curves` only one of no curve), EntCirc or
-// EntArc.
-bool SentAhead(const TJGdata& g, const TJwwEntNo& e, bool curves) {
-  switch (e.yn) {
-    case kEntLine:
-      return Names(e.no, g.EntLineN, g.EntLine.size()) &&
-             (curves || g.EntLine[static_cast<size_t>(e.no)].CrvNo <= 0);
-    case kEntCircle:
-      return Names(e.no, g.EntCircN, g.EntCirc.size());
-    case kEntArc:
-      return Names(e.no, g.EntArcN, g.EntArc.size());
-    default:
-      return false;
-  }
-}
-
-// Those entries of the index's first n, in the order in which they are sent.
-std::function<bool(TJwwEntNo&)> IndexValues(const TJGdata& g, int32_t n, bool curves) {
-  return [&g, n, curves, i = int32_t{0}](TJwwEntNo& item) mutable {
+// The lines of the index's first n that the echo sends in its first pass
+// (all of them, or unless `curves` only those of no curve), as indices into
+// EntLine in the order in which they are sent.
+std::function<bool(int32_t&)> IndexLines(const TJGdata& g, int32_t n, bool curves) {
+  return [&g, n, curves, i = int32_t{0}](int32_t& no) mutable {
     for (; i < n; ++i) {
       const TJwwEntNo& e = g.EntNo[static_cast<size_t>(i)];
-      if (SentAhead(g, e, curves)) {
-        item = e;
+      if (e.yn == kEntLine && Names(e.no, g.EntLineN, g.EntLine.size()) &&
+          (curves || g.EntLine[static_cast<size_t>(e.no)].CrvNo <= 0)) {
+        no = e.no;
         ++i;
         return true;
       }
@@ -189,7 +170,7 @@ void TJGdata::R_LineCrv(int32_t i, int32_t look, int32_t& crv, int32_t a1, int32
 
 void TJGdata::SendEntLine(int32_t i, const TJwwEntLine& e) {
   std::string_view text;
-  if (!TakeAhead(lineTexts_, kEntLine, i, text)) {
+  if (lineTexts_ == nullptr || !lineTexts_->Take(i, text)) {
     S_Line(e.x1, e.y1, e.x2, e.y2);
   } else if (!refuse::Coincide(e.x1, e.y1, e.x2, e.y2)) {
     SendBytes(text);  // what S_Line would have formatted
@@ -204,12 +185,7 @@ void TJGdata::R_Circle(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4
   S_Ltp(ValueOr(a4, e.att.Ltp), 0);
   S_Wid(ValueOr(a5, e.att.Wid));
   if (Written(e)) S_Attr(e.att.Attr);
-  std::string_view text;
-  if (!TakeAhead(lineTexts_, kEntCircle, i, text)) {
-    S_Circle(e.cx, e.cy, e.cr);
-  } else if (Written(e)) {
-    SendValues(kCircleKey, {}, text);  // what S_Circle would have formatted
-  }
+  S_Circle(e.cx, e.cy, e.cr);
 }
 
 void TJGdata::R_Arc(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5) {
@@ -220,12 +196,7 @@ void TJGdata::R_Arc(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, i
   S_Ltp(ValueOr(a4, e.att.Ltp), 0);
   S_Wid(ValueOr(a5, e.att.Wid));
   if (Written(e)) S_Attr(e.att.Attr);
-  std::string_view text;
-  if (!TakeAhead(lineTexts_, kEntArc, i, text)) {
-    S_Arc(e.cx, e.cy, e.cr, e.sa, e.ea, e.he, e.ka);
-  } else if (Written(e)) {
-    SendValues(kCircleKey, {}, text);  // what S_Arc would have formatted
-  }
+  S_Arc(e.cx, e.cy, e.cr, e.sa, e.ea, e.he, e.ka);
 }
 
 void TJGdata::R_Text(int32_t i, int32_t a1, int32_t a2, int32_t a6, int32_t a7) {
@@ -406,8 +377,9 @@ void TJGdata::S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a
   if (Zusun) SendMem(u"bz");
   const int32_t n = IndexLength(EntN, EntNo.size());
   std::optional<LineTexts> ahead;
-  if (static_cast<size_t>(n) >= LineTexts::MinEntries()) {
-    ahead.emplace(*this, IndexValues(*this, n, true));
+  if (platform::FastPathOn(platform::kEchoAhead) &&
+      static_cast<size_t>(n) >= LineTexts::MinEntries()) {
+    ahead.emplace(*this, IndexLines(*this, n, true));
   }
   for (int32_t i = 0; i < n; ++i) {
     if (i % 100 == 0 && MyFunc::IsEscapePressed()) {
@@ -436,10 +408,11 @@ void TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t 
   std::vector<CurveLine> curves;
   const int32_t n = IndexLength(EntN, EntNo.size());
 
-  // The first pass's texts: circles, arcs and the lines of no curve.
+  // The first pass's lines: those of no curve.
   std::optional<LineTexts> ahead;
-  if (static_cast<size_t>(n) >= LineTexts::MinEntries()) {
-    ahead.emplace(*this, IndexValues(*this, n, false));
+  if (platform::FastPathOn(platform::kEchoAhead) &&
+      static_cast<size_t>(n) >= LineTexts::MinEntries()) {
+    ahead.emplace(*this, IndexLines(*this, n, false));
   }
   for (int32_t i = 0; i < n; ++i) {
     if (i % 100 == 0 && MyFunc::IsEscapePressed()) {
@@ -465,10 +438,10 @@ void TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t 
   if (!stop && largest > 0) {
     SortByCurve(curves, largest);
     // The second pass's lines: the curves' in curve order.
-    if (curves.size() >= LineTexts::MinEntries()) {
-      ahead.emplace(*this, [this, &curves, k = size_t{0}](TJwwEntNo& item) mutable {
+    if (platform::FastPathOn(platform::kEchoAhead) && curves.size() >= LineTexts::MinEntries()) {
+      ahead.emplace(*this, [this, &curves, k = size_t{0}](int32_t& no) mutable {
         if (k == curves.size()) return false;
-        item = EntNo[static_cast<size_t>(curves[k++].pos)];
+        no = EntNo[static_cast<size_t>(curves[k++].pos)].no;
         return true;
       });
     }

@@ -1,13 +1,14 @@
 // Lines of the output buffer, stored as generalized UTF-8.
 #include "jwwgaibu/LineBuffer.h"
 
+#include "exchange/LineStore.h"
+#include "platform/FastPaths.h"
 #include "platform/TextBytes.h"
 
 namespace JwwGaibu {
 
-void LineBuffer::Set(size_t i, std::u16string_view s) {
-  Commit(i, platform::EncodeWtf8(s, Reserve(i, 3 * s.size())));
-}
+LineBuffer::LineBuffer() noexcept = default;
+LineBuffer::~LineBuffer() = default;
 
 const std::u16string LineBuffer::operator[](size_t i) const {
   std::u16string out;
@@ -16,11 +17,44 @@ const std::u16string LineBuffer::operator[](size_t i) const {
 }
 
 std::string_view LineBuffer::Bytes(size_t i) const {
-  if (full_) return Decode(index_[i].line);
-  return i < stored_ ? Decode(Find(i)) : std::string_view();
+  return store_ ? store_->Bytes(i) : std::string_view();
+}
+
+void LineBuffer::EachLine(size_t from, size_t to, void (*call)(void*, std::string_view),
+                          void* f) const {
+  if (store_) {
+    store_->ForEach(from, to, [call, f](std::string_view line) { call(f, line); });
+  } else {
+    for (size_t i = from; i < to; ++i) call(f, std::string_view());
+  }
 }
 
 void LineBuffer::resize(size_t n) {
+  if (store_) store_->Resize(n);
+  size_ = n;
+}
+
+void LineBuffer::clear() {
+  store_.reset();
+  size_ = 0;
+}
+
+void LineBuffer::Set(size_t i, std::u16string_view s) {
+  Commit(i, platform::EncodeWtf8(s, Reserve(i, 3 * s.size())));
+}
+
+char* LineBuffer::Reserve(size_t i, size_t bytes) {
+  if (!store_) store_ = std::make_unique<Store>();
+  return store_->Reserve(size_, i, bytes);
+}
+
+void LineBuffer::Commit(size_t i, size_t length) {
+  store_->Commit(i, length);
+}
+
+namespace detail {
+
+void LineStore::Resize(size_t n) {
   if (full_) {
     index_.resize(n);
   } else if (n < stored_) {
@@ -28,22 +62,11 @@ void LineBuffer::resize(size_t n) {
     starts_.resize((n + kGroup - 1) / kGroup);
     end_ = nullptr;  // line n goes wherever the arena is
   }
-  size_ = n;
 }
 
-void LineBuffer::clear() {
-  size_ = 0;
-  stored_ = 0;
-  std::vector<const char*>().swap(starts_);
-  end_ = nullptr;
-  full_ = false;
-  index_.clear();
-  text_.Release();
-}
-
-void LineBuffer::ToIndex() {
+void LineStore::ToIndex(size_t size) {
   BlockArray<Entry> index;
-  index.resize(size_);
+  index.resize(size);
   if (stored_ > 0)
     Walk(0, stored_, [&index, i = size_t{0}](const char* p) mutable { index[i++].line = p; });
   index_.swap(index);
@@ -53,10 +76,10 @@ void LineBuffer::ToIndex() {
   end_ = nullptr;
 }
 
-char* LineBuffer::Reserve(size_t i, size_t bytes) {
+char* LineStore::Reserve(size_t size, size_t i, size_t bytes) {
   const size_t prefix = bytes < kJump ? 1 : 1 + sizeof(size_t);
   const bool inOrder = i == stored_ && (i % kGroup == 0 || end_ == text_.Next());
-  if (!full_ && !inOrder) ToIndex();
+  if (!full_ && (!inOrder || !platform::FastPathOn(platform::kCompactLines))) ToIndex(size);
   if (full_) {
     char* p = text_.Room(prefix + bytes) + prefix;
     prefix_ = prefix;
@@ -81,7 +104,7 @@ char* LineBuffer::Reserve(size_t i, size_t bytes) {
   return room + prefix;
 }
 
-void LineBuffer::Commit(size_t i, size_t length) {
+void LineStore::Commit(size_t i, size_t length) {
   char* p = text_.Take(prefix_ + length);
   if (prefix_ == 1) {
     *p = static_cast<char>(length);
@@ -97,5 +120,7 @@ void LineBuffer::Commit(size_t i, size_t length) {
   ++stored_;
   end_ = p + prefix_ + length;
 }
+
+}  // namespace detail
 
 }  // namespace JwwGaibu

@@ -1,22 +1,23 @@
 // Private: reading one line of JWC_TEMP.TXT into a TJGdata. The line is
 // split into fields (Tokenizer.h) and handed, by its key (field 0) and its
-// number of fields N, to the first rule of the dispatch table in
-// ReadRules.cpp that takes it. The handlers follow the reader's stages:
-// header lines (ReadHeader.cpp), attribute lines (ReadAttributes.cpp) and
-// entity lines (ReadEntities.cpp).
+// number of fields N, to the first rule of the dispatch table in Reader.cpp
+// that takes it. The handlers follow the reader's stages: header lines
+// (ReadHeader.cpp), attribute lines (ReadAttributes.cpp) and entity lines
+// (ReadEntities.cpp).
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string_view>
 
+#include "exchange/TJGdataAccess.h"
 #include "exchange/Tokenizer.h"
 #include "jwwgaibu/JwwGaibu.h"
 #include "jwwgaibu/MyFunc.h"
 
 namespace JwwGaibu {
 
-class LineReader {
+class detail::TJGdataAccess::LineReader {
  public:
   explicit LineReader(TJGdata& g) : g_(g) {}
   LineReader(const LineReader&) = delete;
@@ -74,11 +75,9 @@ class LineReader {
   void AddLineOrDimLine(double x1, double y1, double x2, double y2);
 
   // Which rule takes a line with this key and N: its index in the dispatch
-  // table (its number - 1), or kNoRule. SearchRule tests the rules in
-  // order; RuleFor keeps the answers for keys of up to four units, so that
-  // the usual keys skip the search.
+  // table (its number - 1), or kNoRule. Only the rules that a key of its
+  // first character can meet are tested, in table order.
   static constexpr uint8_t kNoRule = 0xFF;
-  uint8_t RuleFor(std::u16string_view key, int32_t n);
   static uint8_t SearchRule(std::u16string_view key, int32_t n);
 
  private:
@@ -99,19 +98,12 @@ class LineReader {
   template <class Solid>
   void AddSolidArc(int32_t kind, BlockArray<Solid>& array, int32_t& count);
 
-  // Answers of RuleFor: key units packed 16 bits each, the key's length, N.
-  struct KnownRule {
-    uint64_t key = 0;
-    int32_t n = -1;  // -1: empty slot
-    uint8_t length = 0;
-    uint8_t rule = kNoRule;
-  };
-  std::array<KnownRule, 256> known_{};
-
   TJGdata& g_;
   LineFields fields_;
   int32_t n_ = 0;  // N
   std::u16string_view key_;
 };
+
+using LineReader = detail::TJGdataAccess::LineReader;
 
 }  // namespace JwwGaibu

@@ -1,11 +1,8 @@
-// Private: the value texts of the echo's line, circle and arc commands,
-// formatted ahead on a worker thread. The worker walks those entities in the
-// order the echo will send them and formats each one's values as SendValues
-// does; the echo takes the texts in that order. Lines are always formatted
-// ahead; circles and arcs only in stretches where the echo has kept the
-// worker waiting, so that the work is shared as the two threads' speeds
-// allow. A text that is not there (left to the echo, asked for out of order,
-// or after the worker stopped) the caller formats itself.
+// Private: the value texts of the echo's line commands, formatted ahead on a
+// worker thread. The worker walks the lines in the order the echo will send
+// them and formats each one's four values as SendValues does; the echo takes
+// the texts in that order. A text that is not there (asked for out of order,
+// or after the worker stopped) the echo formats itself.
 #pragma once
 
 #include <cstddef>
@@ -19,21 +16,17 @@
 
 namespace JwwGaibu {
 
-class LineTexts {
- public:
-  // `next` gives each line, circle or arc to be sent, in order (its kind and
-  // its index into that kind's array), and false after the last; it runs on
-  // the worker, which reads the model while the echo writes only the output
-  // buffer and the writer's state. The texts are offered to g's resend
-  // routines while this object lives.
-  LineTexts(TJGdata& g, std::function<bool(TJwwEntNo&)> next);
+struct TJGdata::LineTexts {
+  // `next` gives the index into g.EntLine of each line to be sent, in order,
+  // and false after the last; it runs on the worker, which reads the model
+  // while the echo writes only the output buffer and the writer's state.
+  LineTexts(TJGdata& g, std::function<bool(int32_t&)> next);
   ~LineTexts();  // stops the worker
   LineTexts(const LineTexts&) = delete;
   LineTexts& operator=(const LineTexts&) = delete;
 
-  // The values of entity `no` of kind `kind`, when it is the next one the
-  // worker walked and the worker formatted it.
-  bool Take(int32_t kind, int32_t no, std::string_view& text);
+  // The values of EntLine[no], when it is the next line the worker formatted.
+  bool Take(int32_t no, std::string_view& text);
 
   // Echoes with fewer index entries than this format every line themselves.
   static size_t MinEntries();
@@ -44,7 +37,8 @@ class LineTexts {
   void NextBlock();
 
   TJGdata& g_;
-  std::function<bool(TJwwEntNo&)> next_;
+  std::function<bool(int32_t&)> next_;
+  const size_t entries_;  // lines a block holds
   std::unique_ptr<Block[]> ring_;
   size_t formatted_ = 0;  // blocks the worker has filled
   size_t taken_ = 0;      // blocks the echo has used up
@@ -59,13 +53,12 @@ class LineTexts {
 };
 
 namespace detail {
-// MinEntries (default 16384); tests lower it. Returns the previous value.
+// MinEntries (default 16384) and the lines of a block (default 2048); tests
+// lower them so that small echoes go through the worker and its ring.
+// Return the previous value.
 size_t SetLineTextsMinEntries(size_t entries);
-// When the worker formats circles and arcs: where the echo kept it waiting
-// (the default), always or never; tests choose. Returns the previous value.
-enum class LineTextsShare { kWhenAhead, kAlways, kNever };
-LineTextsShare SetLineTextsShare(LineTextsShare share);
-// Texts taken from every LineTexts destroyed so far.
+size_t SetLineTextsBlock(size_t lines);
+// Texts taken from the worker by every echo so far.
 size_t LineTextsUsed();
 }  // namespace detail
 

@@ -2,7 +2,6 @@
 #include <cmath>
 
 #include "exchange/Growth.h"
-#include "exchange/LineReader.h"
 #include "jwwgaibu/JwwGaibu.h"
 #include "jwwgaibu/MyFunc.h"
 
@@ -20,14 +19,15 @@ void Release(BlockArray<T>& array) {
   array.clear();
 }
 
-
 }  // namespace
 
-TJGdata::TJGdata() : reader_(std::make_unique<LineReader>(*this)) {
+TJGdata::TJGdata() {
   DataInit();
 }
 
-TJGdata::~TJGdata() { DataFree(); }
+TJGdata::~TJGdata() {
+  DataFree();
+}
 
 void TJGdata::DataInit() {
   // The working attributes start where S_Init puts the writer's state.
@@ -143,7 +143,9 @@ void TJGdata::DataFree() {
   Release(t_PLine);
 }
 
-void TJGdata::CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2) { a1 = a2; }
+void TJGdata::CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2) {
+  a1 = a2;
+}
 
 void TJGdata::AddEntNo(int32_t kind, int32_t index) {
   TJwwEntNo& e = GrowAppend(EntNo, EntN);

@@ -1,5 +1,5 @@
 // The arena's slabs: pages from the platform layer.
-#include "jwwgaibu/PageArena.h"
+#include "exchange/PageArena.h"
 
 #include <algorithm>
 #include <new>
@@ -10,7 +10,7 @@ namespace JwwGaibu {
 
 namespace {
 
-constexpr size_t kStep = size_t{2} << 20;  // large slabs are whole steps
+constexpr size_t kStep = size_t{64} << 10;  // large slabs: whole units of the address space
 constexpr size_t kSmallArena = size_t{256} << 10;
 constexpr size_t kLargeSlab = size_t{4} << 20;
 constexpr size_t kPrepareStep = size_t{32} << 10;

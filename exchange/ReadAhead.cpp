@@ -16,6 +16,7 @@
 #include "exchange/LineReader.h"
 #include "exchange/Tokenizer.h"
 #include "exchange/Worker.h"
+#include "platform/FastPaths.h"
 
 namespace JwwGaibu {
 
@@ -45,7 +46,7 @@ struct Batch {
 
   // A batch that threw here is never applied: the read has failed.
   void Add(std::u16string_view line) {
-    if (double v[4]; ScanFourDecimals(line, v)) {
+    if (double v[4]; platform::FastPathOn(platform::kFourNumbers) && ScanFourDecimals(line, v)) {
       if (valueCount == valueRoom) GrowValues();
       std::memcpy(values.get() + valueCount, v, sizeof v);
       valueCount += 4;
@@ -177,6 +178,10 @@ class Pipeline {
 
 bool ReadLinesAhead(const std::u16string& path, platform::TextEncoding& encoding,
                     LineReader& reader) {
+  if (!platform::FastPathOn(platform::kReadWorker)) {
+    return platform::ReadTextFileLines(path, encoding,
+                                       [&reader](std::u16string_view line) { reader.Read(line); });
+  }
   Pipeline pipeline(reader);
   bool read = false;
   try {

@@ -7,11 +7,10 @@
 #include <cstddef>
 #include <string>
 
+#include "exchange/LineReader.h"
 #include "platform/Platform.h"
 
 namespace JwwGaibu {
-
-class LineReader;
 
 // What ReadTextFileLines with reader.Read for each line does, with the same
 // result: false when the file cannot be read to its end (the lines before

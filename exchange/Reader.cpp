@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -12,6 +13,7 @@
 #include "exchange/ReadAhead.h"
 #include "jwwgaibu/JwwGaibu.h"
 #include "jwwgaibu/MyFunc.h"
+#include "platform/FastPaths.h"
 #include "platform/Platform.h"
 
 namespace JwwGaibu {
@@ -173,7 +175,7 @@ void CutBack(Array& array, int32_t count, size_t length) {
 void LineReader::Read(u16string_view line) {
   // No key begins with a digit, "-" or ".", as every number here does: a line
   // of four numbers is a line entity (or the line of the dimension being read).
-  if (double v[4]; ScanFourDecimals(line, v)) {
+  if (double v[4]; platform::FastPathOn(platform::kFourNumbers) && ScanFourDecimals(line, v)) {
     AddLineOrDimLine(v[0], v[1], v[2], v[3]);
     return;
   }
@@ -185,7 +187,7 @@ void LineReader::ReadSplit(u16string_view line) {
   n_ = fields_.count;
   key_ = fields_.Field(0);
   if (n_ == 1 && key_.empty()) return;
-  const uint8_t rule = RuleFor(key_, n_);
+  const uint8_t rule = SearchRule(key_, n_);
   if (rule != kNoRule) (this->*kRules[rule].handle)();
 }
 
@@ -200,20 +202,8 @@ uint8_t LineReader::SearchRule(u16string_view key, int32_t n) {
   return kNoRule;
 }
 
-uint8_t LineReader::RuleFor(u16string_view key, int32_t n) {
-  if (key.size() > 4) return SearchRule(key, n);
-  uint64_t packed = 0;
-  for (const char16_t u : key) packed = packed << 16 | u;
-  const auto length = static_cast<uint8_t>(key.size());
-  const uint64_t mixed = packed ^ static_cast<uint64_t>(static_cast<uint32_t>(n)) * 0x100000001B3u;
-  KnownRule& k = known_[(mixed * 0x9E3779B97F4A7C15u) >> 56];
-  if (k.n != n || k.key != packed || k.length != length)
-    k = {packed, n, length, SearchRule(key, n)};
-  return k.rule;
-}
-
 void TJGdata::ReadTempLine(u16string_view line) {
-  reader_->Read(line);
+  LineReader(*this).Read(line);
 }
 
 bool TJGdata::OpenTempFile(const std::u16string& fn) {
@@ -249,7 +239,8 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
     if (!MyFunc::FileExistsSafe(fn)) return false;
     auto saved = Copies(fields());
     try {
-      read = ReadLinesAhead(fn, encoding, *reader_);
+      const auto reader = std::make_unique<LineReader>(*this);
+      read = ReadLinesAhead(fn, encoding, *reader);
     } catch (...) {
       read = false;  // a line did not fit in memory
     }

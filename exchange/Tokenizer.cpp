@@ -2,12 +2,6 @@
 // the usual four-number line read without splitting.
 #include "exchange/Tokenizer.h"
 
-#include <bit>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "jwwgaibu/MyFunc.h"
 #include "util/PlainDecimal.h"
 
@@ -37,53 +31,6 @@ bool HasControl(const char16_t* p, size_t from, size_t to) {
   }
   return false;
 }
-
-#if defined(__SSE2__)
-// Lines of 8 to 64 units whose only separators are blanks, the usual entity
-// and attribute lines, split from bit masks of the blanks, eight units at a
-// time: fields are the runs of non-blanks. False for any other line.
-bool SplitBlanksOnly(const char16_t* p, size_t n, LineFields& f) {
-  if (n < 8 || n > 64) return false;
-  const __m128i blank = _mm_set1_epi16(u' '), below = _mm_set1_epi16(0x1F);
-  const __m128i quote = _mm_set1_epi16(u'"'), equals = _mm_set1_epi16(u'=');
-  const __m128i zero = _mm_setzero_si128();
-  uint64_t blanks = 0, other = 0;  // bit i: unit i is a blank / ends splitting or is dropped
-  for (size_t k = 0; k < n; k += 8) {
-    // The last block is the line's last eight units, shifted into place.
-    const size_t at = k + 8 <= n ? k : n - 8;
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
-    const __m128i control = _mm_cmpeq_epi16(_mm_subs_epu16(v, below), zero);  // v < 0x20
-    const __m128i stop =
-        _mm_or_si128(control, _mm_or_si128(_mm_cmpeq_epi16(v, quote), _mm_cmpeq_epi16(v, equals)));
-    const auto m =
-        static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(_mm_cmpeq_epi16(v, blank), stop)));
-    const unsigned skip = static_cast<unsigned>(k - at);
-    blanks |= static_cast<uint64_t>((m & 0xFF) >> skip) << k;
-    other |= static_cast<uint64_t>((m >> 8) >> skip) << k;
-  }
-  if (other != 0) return false;
-  const uint64_t all = n == 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1;
-  const uint64_t kept = ~blanks & all;
-  uint64_t starts = kept & ~(kept << 1);
-  uint64_t ends = kept & ~(kept >> 1);
-  f.base = p;
-  size_t field = 0;
-  while (starts != 0) {
-    f.begin[field] = static_cast<size_t>(std::countr_zero(starts));
-    f.end[field] = static_cast<size_t>(std::countr_zero(ends)) + 1;
-    ++field;
-    starts &= starts - 1;
-    ends &= ends - 1;
-  }
-  // A line of blanks is one empty field; a blank at the end adds one.
-  if (field == 0 || (blanks >> (n - 1) & 1) != 0) {
-    f.begin[field] = f.end[field] = n;
-    ++field;
-  }
-  f.count = static_cast<int32_t>(field);
-  return true;
-}
-#endif
 
 }  // namespace
 
@@ -128,9 +75,6 @@ void LineFields::SplitByCopy(std::u16string_view line) {
 void LineFields::Split(std::u16string_view line) {
   const char16_t* p = line.data();
   const size_t n = line.size();
-#if defined(__SSE2__)
-  if (SplitBlanksOnly(p, n, *this)) return;
-#endif
   base = p;
   size_t field = 0;
   size_t i = 0;

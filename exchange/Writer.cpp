@@ -2,17 +2,16 @@
 #include "exchange/Writer.h"
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <cstdint>
 #include <cstring>
-#include <exception>
 #include <string>
 #include <string_view>
 
-#include "exchange/Worker.h"
+#include "exchange/LineStore.h"
 #include "jwwgaibu/JwwGaibu.h"
 #include "jwwgaibu/MyFunc.h"
+#include "platform/FastPaths.h"
 #include "platform/Platform.h"
 #include "platform/TextBytes.h"
 
@@ -48,14 +47,7 @@ void AppendFileLine(std::string& out, std::string_view stored, bool utf8, std::u
     const size_t ascii = platform::AsciiPrefix(p + i, n - i);
     const size_t old = out.size();
     out.append(p + i, ascii);
-    char* q = out.data() + old;
-    size_t k = 0;
-    for (; k + 8 <= ascii; k += 8) {  // a word at a time; breaks are rare
-      uint64_t w;
-      std::memcpy(&w, q + k, 8);
-      if (HasBreak(w)) BlankBreaks(q + k, 8);
-    }
-    BlankBreaks(q + k, ascii - k);
+    BlankBreaks(out.data() + old, ascii);
     i += ascii;
     size_t j = i;
     while (j < n && static_cast<unsigned char>(p[j]) >= 0x80) ++j;
@@ -77,6 +69,7 @@ void AppendFileLine(std::string& out, std::string_view stored, bool utf8, std::u
 bool CopyPlainLine(const char* p, size_t n, char* q) {
   constexpr uint64_t kHigh = 0x8080808080808080ull;
   auto plain = [](uint64_t w) { return (w & kHigh) == 0 && !HasBreak(w); };
+  if (!platform::FastPathOn(platform::kWordCopy)) return false;
   if (n < 8) {
     for (size_t k = 0; k < n; ++k) {
       const auto c = static_cast<unsigned char>(p[k]);
@@ -102,7 +95,8 @@ bool CopyPlainLine(const char* p, size_t n, char* q) {
 // through AppendFileLine.
 class PieceEncoder {
  public:
-  PieceEncoder(const LineBuffer& mem, bool utf8) : mem_(mem), utf8_(utf8) {}
+  // `mem` is null for a buffer that never stored a line.
+  PieceEncoder(const detail::LineStore* mem, bool utf8) : mem_(mem), utf8_(utf8) {}
 
   // Lines [from, to), valid until the next call.
   std::string_view Encode(size_t from, size_t to) {
@@ -111,7 +105,7 @@ class PieceEncoder {
       if (out_.size() - used < n) out_.resize(std::max(2 * out_.size(), used + n + kGrowBytes));
       return out_.data() + used;
     };
-    mem_.ForEach(from, to, [&](std::string_view line) {
+    auto encode = [&](std::string_view line) {
       const size_t n = line.size();
       char* q = room(n + 2);
       if (CopyPlainLine(line.data(), n, q)) {
@@ -124,103 +118,23 @@ class PieceEncoder {
       AppendFileLine(other_, line, utf8_, run_);
       std::memcpy(room(other_.size()), other_.data(), other_.size());
       used += other_.size();
-    });
+    };
+    if (mem_ != nullptr) {
+      mem_->ForEach(from, to, encode);
+    } else {
+      for (size_t i = from; i < to; ++i) encode(std::string_view());
+    }
     return std::string_view(out_.data(), used);
   }
 
  private:
-  const LineBuffer& mem_;
+  const detail::LineStore* mem_;
   const bool utf8_;
   std::string out_, other_;
   std::u16string run_;
 };
 
 std::atomic<size_t> pieceLines{4096};
-
-// The file is cut into pieces of pieceLines lines. With a worker, this
-// thread encodes every third piece and writes every piece in order, and the
-// worker encodes the other two of each three into encoders of its own; the
-// writing takes this thread about as long as a piece's encoding. Without a
-// worker, this thread encodes every piece.
-class TwoThreadEncoder {
- public:
-  TwoThreadEncoder(const LineBuffer& mem, size_t n, bool utf8, size_t lines)
-      : n_(n), lines_(lines), mine_(mem, utf8), theirs_{{{mem, utf8}, {mem, utf8}, {mem, utf8}}} {}
-  TwoThreadEncoder(const TwoThreadEncoder&) = delete;
-  TwoThreadEncoder& operator=(const TwoThreadEncoder&) = delete;
-  ~TwoThreadEncoder() { worker_.Stop(); }
-
-  // False when a write fails; an exception of the worker is thrown here.
-  bool WriteTo(platform::FileWriter& file, bool twoThreads) {
-    const size_t pieces = (n_ + lines_ - 1) / lines_;
-    if (twoThreads) worker_.Start([this, pieces] { EncodeTheirs(pieces); });
-    for (size_t k = 0; k < pieces; ++k) {
-      const bool here = k % 3 == 0 || !worker_.Started();
-      const std::string_view piece =
-          here ? mine_.Encode(k * lines_, std::min(n_, (k + 1) * lines_)) : Ready(TheirNumber(k));
-      if (!file.Write(piece)) return false;
-      if (!here) Written(TheirNumber(k));
-    }
-    worker_.Stop();
-    return true;
-  }
-
- private:
-  static constexpr size_t kTheirs = 3;  // encoders of the worker
-
-  // The worker's pieces, numbered 0, 1, 2, ...: pieces 1, 2, 4, 5, 7, ...
-  static size_t TheirPiece(size_t j) { return 3 * (j / 2) + 1 + j % 2; }
-  static size_t TheirNumber(size_t k) { return 2 * (k / 3) + k % 3 - 1; }
-
-  // The worker's piece number j, once encoded.
-  std::string_view Ready(size_t j) {
-    std::unique_lock lock(worker_.mutex);
-    worker_.changed.wait(lock, [&] { return encoded_ > j || error_ != nullptr; });
-    if (encoded_ <= j) std::rethrow_exception(error_);
-    return ready_[j % kTheirs];
-  }
-  void Written(size_t j) {
-    {
-      std::lock_guard lock(worker_.mutex);
-      written_ = j + 1;
-    }
-    worker_.changed.notify_all();
-  }
-
-  void EncodeTheirs(size_t pieces) {
-    for (size_t j = 0; TheirPiece(j) < pieces; ++j) {
-      {
-        std::unique_lock lock(worker_.mutex);
-        worker_.changed.wait(lock, [&] { return j - written_ < kTheirs || worker_.stop; });
-        if (worker_.stop) return;
-      }
-      try {
-        const size_t from = TheirPiece(j) * lines_;
-        ready_[j % kTheirs] = theirs_[j % kTheirs].Encode(from, std::min(n_, from + lines_));
-      } catch (...) {
-        std::lock_guard lock(worker_.mutex);
-        error_ = std::current_exception();
-        worker_.changed.notify_all();
-        return;
-      }
-      {
-        std::lock_guard lock(worker_.mutex);
-        encoded_ = j + 1;
-      }
-      worker_.changed.notify_all();
-    }
-  }
-
-  const size_t n_;
-  const size_t lines_;
-  PieceEncoder mine_;
-  std::array<PieceEncoder, kTheirs> theirs_;     // the worker's
-  std::array<std::string_view, kTheirs> ready_;  // and the pieces they hold
-  size_t encoded_ = 0;                           // the worker's pieces encoded
-  size_t written_ = 0;                           // and written to the file
-  std::exception_ptr error_;                     // the worker's, which stopped it
-  Worker worker_;                                // last: stopped before the pieces go
-};
 
 }  // namespace
 
@@ -269,8 +183,7 @@ void TJGdata::SendValues(std::u16string_view key, std::initializer_list<double> 
   const size_t i = NextMemLine();
   char* line = nullptr;
   try {
-    line = t_Mem.Reserve(
-        i, key.size() + values.size() * (MyFunc::kFloatTextMax + 1) + tail.size());
+    line = t_Mem.Reserve(i, key.size() + values.size() * (MyFunc::kFloatTextMax + 1) + tail.size());
   } catch (...) {
     t_Mem.resize(length);  // the length follows the count
     throw;
@@ -309,19 +222,18 @@ bool TJGdata::SaveTempFile(const std::u16string& fn) {
       const bool utf8 = MojiCode || platform::ActiveCodePage() == 65001;
       // The count is a public field: never read past the array.
       const size_t n = t_MemN <= 0 ? 0 : std::min(static_cast<size_t>(t_MemN), t_Mem.size());
-      const size_t lines = pieceLines;
-      std::string bytes;
-      if (utf8) bytes.append("\xEF\xBB\xBF");
-      bool ok = true;
+      bool ok = !utf8 || file.Write("\xEF\xBB\xBF");
       if (n == 0) {
-        bytes.append("hq\r\n");
+        ok = ok && file.Write("hq\r\n");
       } else {
-        // A buffer of up to two pieces is encoded on this thread alone.
-        TwoThreadEncoder encoder(t_Mem, n, utf8, lines);
-        ok = file.Write(bytes) && encoder.WriteTo(file, n > 2 * lines);
-        bytes.clear();
+        // The file is encoded and written a piece of lines at a time.
+        PieceEncoder encoder(t_Mem.store_.get(), utf8);
+        const size_t lines = pieceLines;
+        for (size_t from = 0; ok && from < n; from += lines) {
+          ok = file.Write(encoder.Encode(from, std::min(n, from + lines)));
+        }
       }
-      written = ok && file.Write(bytes) && file.Commit();
+      written = ok && file.Commit();
     } catch (...) {
       written = false;
     }

@@ -1,6 +1,6 @@
 // Private: how the writer formats a line of values or a key and a number,
-// and its piece size: SaveTempFile encodes a buffer of more than two pieces
-// on two threads.
+// and its piece size: SaveTempFile encodes and writes the file a piece of
+// lines at a time.
 #pragma once
 
 #include <charconv>
@@ -12,8 +12,7 @@
 
 namespace JwwGaibu {
 
-// The key of circle and arc lines, also where the echo sends their values
-// formatted ahead.
+// The key of circle and arc lines.
 inline constexpr std::u16string_view kCircleKey = u"ci ";
 
 // Writes the key and the values separated by single blanks, as the output
@@ -59,8 +58,8 @@ class KeyLine {
 
 namespace detail {
 
-// Lines in a piece (default 4096); tests lower it to write small buffers on
-// two threads. Returns the previous value.
+// Lines in a piece (default 4096); tests lower it so that small buffers
+// cross pieces. Returns the previous value.
 size_t SetWritePieceLines(size_t lines);
 }  // namespace detail
 

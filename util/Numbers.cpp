@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "jwwgaibu/MyFunc.h"
+#include "platform/FastPaths.h"
 #include "util/PlainDecimal.h"
 
 namespace MyFunc {
@@ -229,8 +230,10 @@ size_t FormatFloat(double value, CharT* out) {
     *p = CharT('0');
     return 1;
   }
-  if (const size_t n = FormatShortFixed(std::fabs(value), p))
-    return static_cast<size_t>(p - out) + n;
+  if (platform::FastPathOn(platform::kShortNumbers)) {
+    if (const size_t n = FormatShortFixed(std::fabs(value), p))
+      return static_cast<size_t>(p - out) + n;
+  }
   char digits[24];
   int x = 0;
   const int n = RoundTo15Digits(std::fabs(value), digits, x);
@@ -398,7 +401,9 @@ double TextToFloat(std::u16string_view text) {
   // Most numbers in a drawing have few digits and no exponent.
   const char16_t* p = text.data() + i;
   double fast = 0;
-  if (ScanPlainDecimal(p, text.data() + n, fast) && p == text.data() + n) return fast;
+  if (platform::FastPathOn(platform::kPlainDecimal) && ScanPlainDecimal(p, text.data() + n, fast) &&
+      p == text.data() + n)
+    return fast;
 
   bool negative = false;
   if (i < n && (text[i] == u'-' || text[i] == u'+')) {

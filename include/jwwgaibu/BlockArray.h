@@ -13,9 +13,33 @@
 #include <utility>
 #include <vector>
 
-#include "jwwgaibu/PageArena.h"
-
 namespace JwwGaibu {
+
+namespace detail {
+// Zero-filled memory for the blocks of one array, from the system's pages,
+// given back all at once. Blocks never move.
+class BlockMemory {
+ public:
+  explicit BlockMemory(size_t blockBytes) noexcept : blockBytes_(blockBytes) {}
+  BlockMemory(const BlockMemory&) = delete;
+  BlockMemory& operator=(const BlockMemory&) = delete;
+  ~BlockMemory() { Release(); }
+
+  // One block; std::bad_alloc (nothing changed) when the system refuses.
+  void* Take();
+  // Gives every block back.
+  void Release() noexcept;
+  void swap(BlockMemory& other) noexcept {
+    std::swap(blockBytes_, other.blockBytes_);
+    std::swap(pages_, other.pages_);
+  }
+
+ private:
+  struct Pages;
+  size_t blockBytes_;
+  Pages* pages_ = nullptr;  // made by the first Take
+};
+}  // namespace detail
 
 // The first elements of an array, for a range-based for: an array's length
 // follows the block rule, its count says how many elements are in use.
@@ -50,13 +74,13 @@ class IndexIterator {
   IndexIterator(Owner* a, size_t i) : a_(a), i_(i) {}
   reference operator*() const { return (*a_)[i_]; }
   pointer operator->() const requires std::is_reference_v<Reference> { return &(*a_)[i_]; }
-  reference operator[](difference_type k) const { return (*a_)[i_ + k]; }
+  reference operator[](difference_type k) const { return (*a_)[Moved(k)]; }
   IndexIterator& operator++() { return ++i_, *this; }
   IndexIterator operator++(int) { return IndexIterator(a_, i_++); }
   IndexIterator& operator--() { return --i_, *this; }
   IndexIterator operator--(int) { return IndexIterator(a_, i_--); }
-  IndexIterator& operator+=(difference_type k) { return i_ += k, *this; }
-  IndexIterator& operator-=(difference_type k) { return i_ -= k, *this; }
+  IndexIterator& operator+=(difference_type k) { return i_ = Moved(k), *this; }
+  IndexIterator& operator-=(difference_type k) { return i_ = Moved(-k), *this; }
   friend IndexIterator operator+(IndexIterator it, difference_type k) { return it += k; }
   friend IndexIterator operator+(difference_type k, IndexIterator it) { return it += k; }
   friend IndexIterator operator-(IndexIterator it, difference_type k) { return it -= k; }
@@ -67,6 +91,9 @@ class IndexIterator {
   friend auto operator<=>(const IndexIterator& a, const IndexIterator& b) { return a.i_ <=> b.i_; }
 
  private:
+  // The position k further on (k may be negative).
+  size_t Moved(difference_type k) const { return i_ + static_cast<size_t>(k); }
+
   Owner* a_ = nullptr;
   size_t i_ = 0;
 };
@@ -160,13 +187,13 @@ class BlockArray {
   static constexpr size_t kBlockBytes = kBlock * sizeof(T);
 
   T* NewBlock() {
-    T* block = reinterpret_cast<T*>(slabs_.Take(kBlockBytes));
+    T* block = static_cast<T*>(slabs_.Take());
     if constexpr (!kZeroValid) std::uninitialized_value_construct_n(block, kBlock);
     return block;
   }
 
   std::vector<T*> blocks_;
-  PageArena slabs_{kBlockBytes};  // blocks of zero-filled memory
+  detail::BlockMemory slabs_{kBlockBytes};
   size_t size_ = 0;
 };
 

@@ -61,9 +61,10 @@ struct TJwwEntArc {
 
 struct TJwwEntText {
   TJwwEntAttr att;
-  int32_t no = 0;  // key: 0 "ch", 1 "cv", 2 "cs", 3 "cr", 4 "co", 5 "cp", 6 "ct", 7 "ck", 8 "cz", 9 "c2"
-  int32_t cc = 0;  // Mbs code 0..8
-  int32_t cn = 0;  // text kind: 1..10 an entry of Mojisyu, 0 free size
+  int32_t no =
+      0;  // key: 0 "ch", 1 "cv", 2 "cs", 3 "cr", 4 "co", 5 "cp", 6 "ct", 7 "ck", 8 "cz", 9 "c2"
+  int32_t cc = 0;                 // Mbs code 0..8
+  int32_t cn = 0;                 // text kind: 1..10 an entry of Mojisyu, 0 free size
   double mw = 0, mh = 0, md = 0;  // character width, height, spacing
   double x1 = 0, y1 = 0;          // start point
   double x2 = 0, y2 = 0;          // direction vector
@@ -185,9 +186,9 @@ std::u16string ProgramFolder();
 // OpenTempFile and SaveTempFile.
 std::u16string TempFilePath();
 
-struct TJGdataPeer;  // test access to the private working state
-class LineReader;    // the reader of one line and its buffers
-class LineTexts;     // the echo's line texts formatted ahead
+namespace detail {
+struct TJGdataAccess;  // the library's own code that works on the private state
+}  // namespace detail
 
 // The exchange object: what the host wrote into JWC_TEMP.TXT, the working
 // attribute state, and the output buffer of command lines. A command makes
@@ -235,12 +236,12 @@ class TJGdata {
 
  public:
   // Drawing settings from the host's header lines.
-  bool MojiCode = false;  // the file was read as UTF-8; SaveTempFile then writes UTF-8
-  double Jikukaku = 0.0;  // axis angle in degrees ("hk")
-  std::u16string ZumenFile;               // drawing file name ("file=")
-  std::array<double, 16> LGrpScale{};     // scale of each layer group ("hs")
-  double ZumenXsize = 1189.0;             // sheet width ("hzs")
-  double ZumenYsize = 841.0;              // sheet height
+  bool MojiCode = false;               // the file was read as UTF-8; SaveTempFile then writes UTF-8
+  double Jikukaku = 0.0;               // axis angle in degrees ("hk")
+  std::u16string ZumenFile;            // drawing file name ("file=")
+  std::array<double, 16> LGrpScale{};  // scale of each layer group ("hs")
+  double ZumenXsize = 1189.0;          // sheet width ("hzs")
+  double ZumenYsize = 841.0;           // sheet height
   std::array<TJwwMojisyu, 11> Mojisyu{};  // text kinds 1..10 ("hcw", "hch", "hcd", "hcc"); 0 unused
   std::array<int32_t, 356> RGB{};         // "hrgb" values in order; kept by DataInit
   bool Zusun = false;                     // the file held a "bz" line; the echo sends it back
@@ -248,17 +249,17 @@ class TJGdata {
 
   // The host's current attributes, each from the first line of its kind: what
   // a new entity should be drawn with.
-  int32_t CurLGrp = 0;    // layer group
-  int32_t CurLay = 0;     // layer
-  int32_t CurCol = 1;     // line colour
-  int32_t CurLtp = 1;     // line type
-  int32_t CurWid = 0;     // line width (meaningful when WidF)
-  int32_t CurMjs = 1;     // text kind; 0 free size, given by the next four
-  double CurMjsW = 2.0;   // free size: character width
-  double CurMjsH = 2.0;   //   character height
-  double CurMjsD = 0.0;   //   character spacing
-  int32_t CurMjsC = 1;    //   text colour
-  std::u16string CurFont; // font name, with its angle brackets
+  int32_t CurLGrp = 0;     // layer group
+  int32_t CurLay = 0;      // layer
+  int32_t CurCol = 1;      // line colour
+  int32_t CurLtp = 1;      // line type
+  int32_t CurWid = 0;      // line width (meaningful when WidF)
+  int32_t CurMjs = 1;      // text kind; 0 free size, given by the next four
+  double CurMjsW = 2.0;    // free size: character width
+  double CurMjsH = 2.0;    //   character height
+  double CurMjsD = 0.0;    //   character spacing
+  int32_t CurMjsC = 1;     //   text colour
+  std::u16string CurFont;  // font name, with its angle brackets
 
   // Tables.
   std::vector<TJwwIndPoint> IPoints;     // 100 indicated points; "hp" fills 1..99
@@ -309,11 +310,11 @@ class TJGdata {
 
   // Output.
   int32_t t_MemN = 0;
-  LineBuffer t_Mem;               // command lines; read them, add with SendMem
+  LineBuffer t_Mem;  // command lines; read them, add with SendMem
   int32_t t_PLineN = 0;
-  std::vector<TJwwPLine> t_PLine; // polyline segments (S_PLineSet); grows by one
-  int32_t aCol = 0;   // RGB of the colour last set by A_Col, A_Mjs, A_PCol
-  int32_t aSCol = 0;  // RGB of the solid colour last set by A_SCol, A_SColRGB
+  std::vector<TJwwPLine> t_PLine;  // polyline segments (S_PLineSet); grows by one
+  int32_t aCol = 0;                // RGB of the colour last set by A_Col, A_Mjs, A_PCol
+  int32_t aSCol = 0;               // RGB of the solid colour last set by A_SCol, A_SColRGB
 
   // The first `count` elements of each array, for a range-based for:
   //   for (const TJwwEntLine& e : jg.EntLineView()) ...
@@ -488,9 +489,11 @@ class TJGdata {
                 double y4);
   // "sc": a circular solid (centre, radius, flatness, tilt, start and second
   // angle, code 0, 5, 100 or -1; others write nothing).
-  void S_SolidC(double x, double y, double r, double h, double ka, double sa, double da, int32_t cod);
+  void S_SolidC(double x, double y, double r, double h, double ka, double sa, double da,
+                int32_t cod);
   // "se": the same kind with code 0 or 100.
-  void S_SolidD(double x, double y, double r, double h, double ka, double sa, double da, int32_t cod);
+  void S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
+                int32_t cod);
   // "so": a ring solid with inner radius ri (0 < ri < r).
   void S_SolidO(double x, double y, double r, double h, double ka, double sa, double da, double ri);
   // "sg": the same kind under its other key.
@@ -522,31 +525,31 @@ class TJGdata {
   // (polled every 100 entities) empties the buffer and stops. For a large
   // model a worker thread formats the line entities' numbers ahead, reading
   // the model while the call lasts.
-  void S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
-                int32_t a7, int32_t a8);
+  void S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6, int32_t a7,
+                int32_t a8);
   // The same, with the lines of each polyline (CrvNo > 0) sent as one "pl"
   // ... "#" block after all other entities.
-  void S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
-                 int32_t a7, int32_t a8);
+  void S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6, int32_t a7,
+                 int32_t a8);
 
   // ---- Attributes for the adders ----
   // Set the working attribute that entities added next take, without writing
   // (and the value a later S_ command compares with). Limits and mode as for
   // the S_ command of the same name.
 
-  void A_LGrp(int32_t lgrp);  // layer group, unchecked
-  void A_Lay(int32_t lay);    // layer, unchecked
+  void A_LGrp(int32_t lgrp);              // layer group, unchecked
+  void A_Lay(int32_t lay);                // layer, unchecked
   void A_Col(int32_t col, int32_t mode);  // line colour; aCol := its RGB value
   void A_Ltp(int32_t ltp, int32_t mode);  // line type
   void A_Wid(int32_t wid);                // width: -1 CurWid, outside 0..30000 0
   // Text kind and free size; aCol := the colour's RGB value.
   void A_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode);
-  void A_Mbs(int32_t mbs);               // text Mbs code 0..8
-  void A_Font(std::u16string_view fnt);  // font; empty or "<>": CurFont
-  void A_PCol(int32_t col, int32_t mode);  // point colour; aCol := its RGB value
-  void A_SCol(int32_t col);                // solid RGB value; aSCol := it
+  void A_Mbs(int32_t mbs);                          // text Mbs code 0..8
+  void A_Font(std::u16string_view fnt);             // font; empty or "<>": CurFont
+  void A_PCol(int32_t col, int32_t mode);           // point colour; aCol := its RGB value
+  void A_SCol(int32_t col);                         // solid RGB value; aSCol := it
   void A_SColRGB(int32_t r, int32_t g, int32_t b);  // the same from components
-  void A_Attr(int32_t att);  // attribute bits of every entity added next
+  void A_Attr(int32_t att);                         // attribute bits of every entity added next
 
   // ---- Adding entities ----
   // Append an entity to the model as if it had been read, with the working
@@ -567,8 +570,8 @@ class TJGdata {
   void A_Solid2(double ax1, double ay1, double ax2, double ay2);
   void A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3);
   // Reduced to a three-point solid, or nothing, as S_Solid4 does.
-  void A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3,
-                double ax4, double ay4);
+  void A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3, double ax4,
+                double ay4);
   void A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
                 int32_t acod);
   void A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
@@ -579,9 +582,7 @@ class TJGdata {
                 double ari);
 
  private:
-  friend struct TJGdataPeer;
-  friend class LineReader;
-  friend class LineTexts;
+  friend struct detail::TJGdataAccess;
 
   // S_Font, with the font that the last-sent font shares when given.
   void SendFont(std::u16string_view fnt, const SharedText* shared);
@@ -598,9 +599,8 @@ class TJGdata {
   // or the model lacks what a call asked for, so SaveTempFile fails.
   bool incomplete_ = false;
 
-  // Reader.
+  // Reader: one line of the exchange file.
   void ReadTempLine(std::u16string_view line);
-  std::unique_ptr<LineReader> reader_;
 
   // Shared by the reader and the adders (exchange/Growth.h).
   void AddEntNo(int32_t kind, int32_t index);
@@ -616,10 +616,11 @@ class TJGdata {
   int32_t ConvLtp(int32_t t);
   int32_t ColToRGB(int32_t col);
 
-  // Resend routines of the echo.
-  // S_Line of line entity i, with its text from lineTexts_ when it is there.
+  // Resend routines of the echo. During an echo of a large model the line
+  // entities' values come formatted ahead by a worker (lineTexts_).
+  struct LineTexts;
+  LineTexts* lineTexts_ = nullptr;
   void SendEntLine(int32_t i, const TJwwEntLine& e);
-  LineTexts* lineTexts_ = nullptr;  // during an echo of many entities
   void ResendEntry(const TJwwEntNo& e, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5,
                    int32_t a6, int32_t a7, int32_t a8);
   void R_Line(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5);

@@ -54,25 +54,6 @@ size_t DecodeByRuns(std::string_view bytes, char16_t* dst, const LeadTable& lead
   return written;
 }
 
-// Copies code units below 0x80 from p[j] on as bytes, four at a time, and
-// advances j; stops at the first group of four that holds another unit (the
-// caller finishes one by one). Returns the bytes written.
-inline size_t NarrowAscii(const char16_t* p, size_t n, size_t& j, char* dst) {
-  size_t written = 0;
-  if constexpr (std::endian::native == std::endian::little) {
-    for (; j + 4 <= n; j += 4, written += 4) {
-      uint64_t units;
-      std::memcpy(&units, p + j, 8);
-      if (units & 0xFF80FF80FF80FF80ull) break;
-      const auto bytes =
-          static_cast<uint32_t>((units & 0xFF) | ((units >> 8) & 0xFF00) |
-                                ((units >> 16) & 0xFF0000) | ((units >> 24) & 0xFF000000));
-      std::memcpy(dst + written, &bytes, 4);
-    }
-  }
-  return written;
-}
-
 // Encodes text into `dst`, which has room for two bytes per code unit;
 // returns the bytes written. Code units below 0x80 are copied, runs of the
 // others go to `encodeRun(run, runSize, dst)`, which returns the bytes it wrote
@@ -84,7 +65,6 @@ size_t EncodeByRuns(std::u16string_view text, char* dst, EncodeRun&& encodeRun) 
   size_t i = 0, written = 0;
   while (i < n) {
     size_t j = i;
-    written += NarrowAscii(p, n, j, dst + written);
     while (j < n && p[j] < 0x80) dst[written++] = static_cast<char>(p[j++]);
     if (j == i) {
       while (j < n && p[j] >= 0x80) ++j;
@@ -125,11 +105,9 @@ class InputFile {
 };
 
 // How ReadTextFileLines reads a file, for tests: in chunks of `chunk` bytes
-// (0: the reader's own choice; else even, at least 8), and with the SSE2
-// line scanner or the plain loop beside it.
+// (0: the reader's own choice; else even, at least 8).
 struct TextReadOptions {
   size_t chunk = 0;
-  bool vector = true;
 };
 bool ReadTextFileLines(const std::u16string& path, TextEncoding& encoding,
                        const std::function<void(std::u16string_view)>& onLine,

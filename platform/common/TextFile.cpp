@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 
+#include "platform/FastPaths.h"
 #include "platform/Platform.h"
 #include "platform/common/Internal.h"
 
@@ -431,8 +432,8 @@ bool ReadLines(const std::u16string& path, TextEncoding& encoding, const OnLine&
       break;
   }
   const bool utf8 = encoding == TextEncoding::Utf8;
-  return options.vector ? ReadByteLines<true>(in, utf8, onLine)
-                        : ReadByteLines<false>(in, utf8, onLine);
+  return FastPathOn(kVectorWiden) ? ReadByteLines<true>(in, utf8, onLine)
+                                  : ReadByteLines<false>(in, utf8, onLine);
 }
 
 }  // namespace

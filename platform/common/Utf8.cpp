@@ -96,8 +96,6 @@ size_t Encode(std::u16string_view text, char* dst) {
   const size_t n = text.size();
   size_t w = 0;
   for (size_t i = 0; i < n; ++i) {
-    w += detail::NarrowAscii(p, n, i, dst + w);
-    if (i == n) break;
     char32_t c = p[i];
     if (c < 0x80) {
       dst[w++] = static_cast<char>(c);

@@ -1,7 +1,9 @@
 // S_EntAll: every kind with its own attributes, the overrides and their keep
 // values, change suppression across entities, and the Escape stop.
 #include <algorithm>
+#include <cstdio>
 #include <functional>
+#include <string>
 
 #include "EchoSupport.h"
 #include "TJGdataPeer.h"
@@ -518,6 +520,53 @@ TEST_F(EntAllTest, EscapeStopsAtAPollingPointAndRestoreStillRuns) {
   EntAll(g, kKeepAll);
   EXPECT_EQ(EscapeScript::polls(), 3);
   EXPECT_EQ(g.t_MemN, 1 + 4 + 250);  // bz, lg ly lc lt, the lines
+}
+
+// A line whose start is the previous line's end, thousands of circles after
+// it, in a model large enough for every echo of a whole drawing: its numbers
+// are its own, whether the circles between are written (radius 2) or not
+// (radius 0), through either echo, run after run.
+TEST_F(EntAllTest, LinesFarApartInALargeModelKeepTheirNumbers) {
+  const struct {
+    const char* circle;  // with %d for the circle's number
+    const char* first;
+    const char* second;
+  } cases[] = {
+      {"ci 0 0 0", "0 0 1.5 2.5", "1.5 2.5 9 9"},
+      {"ci %d 1 2", "0 0 1234.125 5678.875", "1234.125 5678.875 9 9"},
+  };
+  TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.second);
+    std::string file = std::string(c.first) + "\r\n";
+    std::string expected = "lg0\r\nly0\r\nlc1\r\nlt1\r\n" + file;
+    auto circles = [&](int from, int to) {
+      char line[64];
+      for (int i = from; i < to; ++i) {
+        std::snprintf(line, sizeof line, c.circle, i);
+        file += std::string(line) + "\r\n";
+        if (std::string(c.circle) != "ci 0 0 0") expected += std::string(line) + "\r\n";
+      }
+    };
+    circles(0, 6200);
+    file += std::string(c.second) + "\r\n";
+    expected += std::string(c.second) + "\r\n";
+    circles(6200, 16382);
+    ASSERT_TRUE(platform::WriteFile(dir.File("in.txt"), file));
+    for (const bool polylines : {false, true}) {
+      for (int run = 0; run < 5; ++run) {
+        TJGdata g;
+        ASSERT_TRUE(g.OpenTempFile(dir.File("in.txt")));
+        ASSERT_EQ(g.EntN, 16384);
+        g.S_Init();
+        (polylines ? EntAllp : EntAll)(g, {16, 16, -1, -1, -1, -1, -1, 0});
+        ASSERT_TRUE(g.SaveTempFile(dir.File("out.txt")));
+        std::string out;
+        ASSERT_TRUE(platform::ReadFile(dir.File("out.txt"), out));
+        ASSERT_EQ(out, expected) << (polylines ? "S_EntAllp" : "S_EntAll") << ", run " << run;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -16,23 +16,22 @@ class EntAllpTest : public ::testing::Test {
   EscapeScript escape_{0};
 };
 
-// Line, circle and arc texts formatted ahead on a worker from the first entry
-// on, or (as for every echo of these sizes in use) not at all.
+// Line texts formatted ahead on a worker from the first entry on, in blocks
+// of seven lines, or (as for every echo of these sizes in use) not at all.
 class LinesAhead {
  public:
   explicit LinesAhead(bool on)
       : old_(JwwGaibu::detail::SetLineTextsMinEntries(on ? 0 : SIZE_MAX)),
-        oldShare_(JwwGaibu::detail::SetLineTextsShare(JwwGaibu::detail::LineTextsShare::kAlways)) {}
+        oldBlock_(JwwGaibu::detail::SetLineTextsBlock(7)) {}
   ~LinesAhead() {
     JwwGaibu::detail::SetLineTextsMinEntries(old_);
-    JwwGaibu::detail::SetLineTextsShare(oldShare_);
+    JwwGaibu::detail::SetLineTextsBlock(oldBlock_);
   }
   LinesAhead(const LinesAhead&) = delete;
   LinesAhead& operator=(const LinesAhead&) = delete;
 
  private:
-  size_t old_;
-  JwwGaibu::detail::LineTextsShare oldShare_;
+  size_t old_, oldBlock_;
 };
 
 // Index: 0 curve 2 | 1 circle | 2 single line | 3 curve 2 in colour 3 |

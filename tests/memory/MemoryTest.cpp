@@ -167,8 +167,8 @@ TEST(Memory, RefusedAllocationFailsTheWrite) {
     ASSERT_TRUE(g.SaveTempFile(dir.TempFile().u16string()));
     expected = ProgramDir::Get(dir.TempFile());
   }
-  // One thread, and two: the echo's lines formatted ahead, the file encoded
-  // in pieces of 64 lines.
+  // One thread, and two: the echo's lines formatted ahead on a worker, and
+  // the file encoded in pieces of 64 lines.
   for (const auto& [persistent, piece] :
        {std::pair{false, 0}, {true, 0}, {false, 64}, {true, 64}}) {
     SCOPED_TRACE(std::string(persistent ? "persistent" : "once") +

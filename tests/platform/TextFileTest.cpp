@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "FastPathSwitch.h"
 #include "TempDir.h"
 #include "platform/Platform.h"
 #include "platform/common/Internal.h"
@@ -180,14 +181,15 @@ TEST_F(TextFile, UnreadableFileGivesFalseAndNoLines) {
 namespace {
 
 // Reads `bytes` as a file in chunks of `chunk` bytes (0: the reader's own
-// size), with the SSE2 line scanner or the plain loop beside it.
+// size), with the fast paths (the SSE2 line scanner, ASCII a word at a time)
+// or the plain loops beside them.
 Lines ReadInChunks(const TempDir& dir, std::string_view bytes, size_t chunk, bool vector) {
   const std::u16string path = dir.Put(u"chunks.txt", bytes);
   Lines lines;
   TextEncoding encoding;
+  const FastPathsFor paths(vector ? platform::kAllFastPaths : 0u);
   EXPECT_TRUE(platform::detail::ReadTextFileLines(
-      path, encoding, [&](std::u16string_view line) { lines.emplace_back(line); },
-      {chunk, vector}));
+      path, encoding, [&](std::u16string_view line) { lines.emplace_back(line); }, {chunk}));
   return lines;
 }
 

@@ -3,13 +3,16 @@
 
 #include <string_view>
 
+#include "exchange/TJGdataAccess.h"
 #include "jwwgaibu/JwwGaibu.h"
 
 namespace JwwGaibu {
 
-struct TJGdataPeer {
-#define K418_PEER(f) \
-  static auto& f(TJGdata& g) { return g.f; }
+struct detail::TJGdataAccess::Peer {
+#define K418_PEER(f)           \
+  static auto& f(TJGdata& g) { \
+    return g.f;                \
+  }
   K418_PEER(w_FlgLGrp)
   K418_PEER(w_FlgLay)
   K418_PEER(w_FlgCol)
@@ -42,12 +45,27 @@ struct TJGdataPeer {
   K418_PEER(incomplete_)
 #undef K418_PEER
 
-  static void ReadTempLine(TJGdata& g, std::u16string_view line) { g.ReadTempLine(line); }
-  static void AddEntNo(TJGdata& g, int32_t kind, int32_t index) { g.AddEntNo(kind, index); }
-  static void GetWorkAttr(TJGdata& g, TJwwEntAttr& att) { g.GetWorkAttr(att); }
-  static int32_t ConvCol(TJGdata& g, int32_t c) { return g.ConvCol(c); }
-  static int32_t ConvLtp(TJGdata& g, int32_t t) { return g.ConvLtp(t); }
-  static int32_t ColToRGB(TJGdata& g, int32_t c) { return g.ColToRGB(c); }
+  using LineTexts = TJGdata::LineTexts;
+  static void ReadTempLine(TJGdata& g, std::u16string_view line) {
+    g.ReadTempLine(line);
+  }
+  static void AddEntNo(TJGdata& g, int32_t kind, int32_t index) {
+    g.AddEntNo(kind, index);
+  }
+  static void GetWorkAttr(TJGdata& g, TJwwEntAttr& att) {
+    g.GetWorkAttr(att);
+  }
+  static int32_t ConvCol(TJGdata& g, int32_t c) {
+    return g.ConvCol(c);
+  }
+  static int32_t ConvLtp(TJGdata& g, int32_t t) {
+    return g.ConvLtp(t);
+  }
+  static int32_t ColToRGB(TJGdata& g, int32_t c) {
+    return g.ColToRGB(c);
+  }
 };
+
+using TJGdataPeer = detail::TJGdataAccess::Peer;
 
 }  // namespace JwwGaibu

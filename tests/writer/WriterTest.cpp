@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "FastPathSwitch.h"
 #include "WriterSupport.h"
 #include "exchange/Writer.h"
 #include "platform/Platform.h"
@@ -368,9 +369,9 @@ TEST(SaveTempFile, BreakAtEveryPositionBecomesABlank) {
   ExpectSavedInBothEncodings(g, expected);
 }
 
-// A buffer of more than two pieces is encoded on two threads, pieces taken
-// in turn: the same file for every piece size, as for one thread.
-TEST(SaveTempFile, TwoThreadsWriteTheFileOfOneForEveryPieceSize) {
+// The file is encoded and written a piece of lines at a time: the same file
+// for every piece size, the word-at-a-time copy of plain lines on or off.
+TEST(SaveTempFile, EveryPieceSizeWritesTheSameFile) {
   using namespace std::string_literals;
   TJGdata g;
   for (int i = 0; i < 40; ++i) {
@@ -383,9 +384,13 @@ TEST(SaveTempFile, TwoThreadsWriteTheFileOfOneForEveryPieceSize) {
   for (const bool utf8 : {false, true}) {
     SCOPED_TRACE(utf8 ? "UTF-8" : "code page");
     g.MojiCode = utf8;
-    ASSERT_TRUE(g.SaveTempFile(fn));  // 120 lines: one thread
-    const std::string one = ReadBytes(fn);
-    for (const size_t piece : {1, 2, 3, 7, 59}) {
+    std::string one;
+    {
+      const FastPathsFor plain(0);
+      ASSERT_TRUE(g.SaveTempFile(fn));  // 120 lines: one piece
+      one = ReadBytes(fn);
+    }
+    for (const size_t piece : {1, 2, 3, 7, 59, 4096}) {
       SCOPED_TRACE("piece " + std::to_string(piece));
       const size_t old = JwwGaibu::detail::SetWritePieceLines(piece);
       const bool saved = g.SaveTempFile(fn);
@@ -485,7 +490,7 @@ TEST(SaveTempFile, FullDiskReturnsFalse) {
   TJGdata g;
   g.S_Line(0, 0, 1, 1);
   EXPECT_FALSE(g.SaveTempFile(u"/dev/full"));
-  // Encoded on two threads: the worker is stopped.
+  // Many pieces: the first write that fails ends it.
   for (int i = 0; i < 20000; ++i) g.S_Line(i, 0, 1, 1);
   EXPECT_FALSE(g.SaveTempFile(u"/dev/full"));
 }

@@ -1,13 +1,14 @@
-// Zero-filled memory in slabs straight from the system's pages: the storage
-// of the entity arrays and of the output buffer. What is stored never moves,
-// and the memory goes back to the system all at once.
+// Private: zero-filled memory in slabs straight from the system's pages, the
+// storage of the entity arrays' blocks and of the output buffer's lines.
+// What is stored never moves, and the memory goes back to the system all at
+// once.
 //
 // Slab sizes: each new slab is as large as all the slabs before it together
 // (at least the arena's smallest slab), so that a small model takes little
 // and a large one few slabs. Once the arena holds 256 KB, every slab is 4 MB
-// (or the request, if larger) rounded up to whole 2 MB. The pages of a slab
-// are readied for writing 32 KB at a time as memory is handed out; pages
-// beyond that are never touched, so they take no memory.
+// (or the request, if larger, in whole 64 KB). The pages of a slab are
+// readied for writing 32 KB at a time as memory is handed out; pages beyond
+// that are never touched, so they take no memory.
 #pragma once
 
 #include <cstddef>

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Times each fast path on and off: jwcbench roundtrip in alternating pairs,
+# the plain code (--off NAME) against the fast path, on two cores, and prints
+# the median time of the stages each pair measured and the median saving.
+#
+#   bench/mechanisms.sh FILE [PAIRS] [NAME...]
+#
+# FILE is a file from gen; PAIRS pairs each (default 11); NAMEs the fast
+# paths to time (default: every one jwcbench knows). CPUS (default 0,1) are
+# the processors the runs are pinned to.
+set -euo pipefail
+file=$1
+pairs=${2:-11}
+shift $(($# < 2 ? $# : 2))
+bench=${JWCBENCH:-build/release/bench/jwcbench}
+cpus=${CPUS:-0,1}
+if [ $# -eq 0 ]; then
+  # The names are the last line of the usage text.
+  read -r -a names < <("$bench" 2>&1 | tail -1 | sed 's/^.*of://')
+  set -- "${names[@]}"
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# shellcheck source=median.sh
+source "$(dirname "$0")/median.sh"
+
+# The stage times of one run, in ms: read echo write total.
+stages() {
+  taskset -c "$cpus" "$bench" "$@" roundtrip "$file" "$work/out.txt" |
+    awk '$1 ~ /^(read|echo|write|total)$/ {printf "%d ", $2 * 1000 + 0.5} END {print ""}'
+}
+
+printf '%-14s %-6s %9s %9s %8s\n' "fast path" stage "on (ms)" "off (ms)" saving
+for name in "$@"; do
+  : >"$work/pairs"
+  for _ in $(seq "$pairs"); do
+    echo "$(stages) $(stages --off "$name")" >>"$work/pairs"
+  done
+  column=1
+  for stage in read echo write total; do
+    on=$(awk -v c=$column '{print $c}' "$work/pairs" | median)
+    off=$(awk -v c=$((column + 4)) '{print $c}' "$work/pairs" | median)
+    saving=$(awk -v c=$column '$(c + 4) > 0 {print 1 - $c / $(c + 4)}' "$work/pairs" | median)
+    printf '%-14s %-6s %9s %9s %7.1f%%\n' "$name" "$stage" "$on" "$off" "$(awk -v s="$saving" 'BEGIN {print 100 * s}')"
+    column=$((column + 1))
+  done
+done
