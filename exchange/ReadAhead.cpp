@@ -23,6 +23,7 @@ namespace JwwGaibu {
 namespace {
 
 std::atomic<size_t> batchLines{4096};
+std::atomic<size_t> appliedTotal{0};
 // A batch also ends once its text holds this many UTF-16 units.
 constexpr size_t kBatchUnits = size_t{1} << 17;
 
@@ -160,6 +161,7 @@ class Pipeline {
       }
       lock.lock();
       ++applied_;
+      ++appliedTotal;
       worker_.changed.notify_all();
     }
   }
@@ -201,6 +203,9 @@ bool ReadLinesAhead(const std::u16string& path, platform::TextEncoding& encoding
 namespace detail {
 size_t SetReadAheadBatchLines(size_t lines) {
   return batchLines.exchange(lines < 1 ? 1 : lines);
+}
+size_t ReadAheadBatchesApplied() {
+  return appliedTotal;
 }
 }  // namespace detail
 

@@ -24,6 +24,8 @@ namespace detail {
 // Lines in a batch (default 4096); tests lower it to read small files on two
 // threads. Returns the previous value.
 size_t SetReadAheadBatchLines(size_t lines);
+// Batches a worker has applied in every read so far.
+size_t ReadAheadBatchesApplied();
 }  // namespace detail
 
 }  // namespace JwwGaibu

@@ -2,7 +2,10 @@
 # The Linux and the Windows build write the same bytes for the same input:
 # one generated drawing, in code page 932 and in UTF-8, is read, echoed,
 # given rectangles turned by many axis angles and written by each build (the
-# Windows one under wine); the files must match byte for byte.
+# Windows one under wine); the files must match byte for byte. Then a share
+# of the differential test's drawings (every shape, every encoding, up to
+# 40,000 entities) is read, echoed eight ways and written by each build; the
+# digests of the files must match.
 #   same-bytes.sh MINGW_BUILD_DIR LINUX_BUILD_DIR...
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -34,5 +37,19 @@ for input in cp932 utf8; do
     fi
     echo "$input: the $name build wrote the same $(wc -c <"$input-$name.txt") bytes"
   done
+done
+mkdir drawings
+"${linux[0]}/tests/cross/differential_digest" write drawings
+"$root/scripts/wine-run" "$windows/tests/cross/differential_digest.exe" read drawings |
+  tr -d '\r' >digests-windows.txt
+for build in "${linux[@]}"; do
+  name=$(basename "$build")
+  "$build/tests/cross/differential_digest" read drawings >"digests-$name.txt"
+  if ! cmp -s digests-windows.txt "digests-$name.txt"; then
+    diff digests-windows.txt "digests-$name.txt" | head -20 >&2 || true
+    echo "FAIL: the $name build and the Windows build wrote different bytes for the drawings above" >&2
+    exit 1
+  fi
+  echo "differential drawings: the $name build wrote the same bytes for $(wc -l <"digests-$name.txt") drawings"
 done
 echo PASS

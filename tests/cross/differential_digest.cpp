@@ -1,0 +1,79 @@
+// The Linux and the Windows build read, echo and write the same bytes for a
+// share of the differential test's drawings (see same-bytes.sh):
+//   differential_digest write DIR   writes the drawings into DIR
+//   differential_digest read DIR    reads each, echoes it eight ways, writes
+//                                   each echo and prints a digest a file
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "differential/Drawings.h"
+#include "jwwgaibu/JwwGaibu.h"
+#include "platform/Platform.h"
+
+namespace {
+
+// Every fourth drawing of up to 40,000 entities.
+std::vector<differential::Drawing> Share() {
+  std::vector<differential::Drawing> share;
+  const std::vector<differential::Drawing> all = differential::Drawings(40000);
+  for (size_t k = 0; k < all.size(); k += 4) share.push_back(all[k]);
+  return share;
+}
+
+uint64_t Fnv1a(const std::string& bytes) {
+  uint64_t h = 14695981039346656037ull;
+  for (const char c : bytes) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  return h;
+}
+
+std::u16string PathIn(const char* dir, const std::string& name) {
+  return platform::FromUtf8(std::string(dir) + "/" + name + ".txt");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3 || (std::strcmp(argv[1], "write") != 0 && std::strcmp(argv[1], "read") != 0)) {
+    std::fprintf(stderr, "usage: differential_digest write|read DIR\n");
+    return 2;
+  }
+  const bool write = std::strcmp(argv[1], "write") == 0;
+  platform::SetEscapeKeyProbe([] { return false; });
+  for (const differential::Drawing& d : Share()) {
+    const std::string name = differential::Name(d);
+    if (write) {
+      if (!platform::WriteFile(PathIn(argv[2], name), differential::Make(d))) return 1;
+      continue;
+    }
+    auto g = std::make_unique<JwwGaibu::TJGdata>();
+    if (!g->OpenTempFile(PathIn(argv[2], name))) {
+      std::fprintf(stderr, "differential_digest: cannot read %s\n", name.c_str());
+      return 1;
+    }
+    std::printf("%s %d", name.c_str(), g->EntN);
+    const int32_t echoes[][8] = {{-1, -1, -1, -1, -1, -1, -1, 0},
+                                 {16, 16, -1, -1, -1, -1, -1, 0},
+                                 {3, 5, 10, 2, 4, 6, 3, 0x123456},
+                                 {0, 15, 3, -1, 30001, -1, 9, 0}};
+    for (const bool polylines : {false, true}) {
+      for (const auto& o : echoes) {
+        g->StopJwwGaibu();
+        g->S_Init();
+        if (polylines) {
+          g->S_EntAllp(o[0], o[1], o[2], o[3], o[4], o[5], o[6], o[7]);
+        } else {
+          g->S_EntAll(o[0], o[1], o[2], o[3], o[4], o[5], o[6], o[7]);
+        }
+        std::string out;
+        const std::u16string path = PathIn(argv[2], "out");
+        if (!g->SaveTempFile(path) || !platform::ReadFile(path, out)) return 1;
+        std::printf(" %016llx", static_cast<unsigned long long>(Fnv1a(out)));
+      }
+    }
+    std::printf("\n");
+  }
+  return 0;
+}

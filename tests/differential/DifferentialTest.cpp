@@ -1,0 +1,198 @@
+// The fast paths give the plain code's bytes at every size: each generated
+// drawing is read, echoed four ways and written with every fast path on
+// (at their own thresholds, and with thresholds and blocks lowered so that
+// the workers hand over every few lines) and with all of them off; the
+// records and the files must be the same.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "Drawings.h"
+#include "FastPathSwitch.h"
+#include "ModelCompare.h"
+#include "exchange/LineTexts.h"
+#include "exchange/ReadAhead.h"
+#include "exchange/Writer.h"
+#include "platform/Platform.h"
+
+namespace {
+
+using JwwGaibu::TJGdata;
+namespace detail = JwwGaibu::detail;
+
+// The largest drawing: a few hundred thousand entities where the build is
+// optimised; the sanitizers' builds, and the Windows build under wine (whose
+// one server process all the test programs share), stop at 120,000.
+#if defined(NDEBUG) && !defined(_WIN32) && !defined(__SANITIZE_THREAD__)
+constexpr int kLargest = 300000;
+#else
+constexpr int kLargest = 120000;
+#endif
+
+// How the library runs: which fast paths, at which thresholds.
+constexpr size_t kDefault = SIZE_MAX;
+struct Paths {
+  const char* name;
+  uint32_t on;
+  size_t batchLines, aheadEntries, aheadBlock, pieceLines;  // kDefault: the library's
+  bool Lowered() const { return batchLines != kDefault; }
+};
+constexpr Paths kPlain{"plain", 0, kDefault, kDefault, kDefault, kDefault};
+constexpr Paths kFast[] = {
+    {"fast", platform::kAllFastPaths, kDefault, kDefault, kDefault, kDefault},
+    {"fast, small blocks", platform::kAllFastPaths, 3, 0, 5, 7},
+};
+
+// Sets a threshold for a scope, unless it is to stay the default.
+class Setting {
+ public:
+  Setting(size_t (*set)(size_t), size_t value)
+      : set_(set), old_(value == kDefault ? kDefault : set(value)) {}
+  ~Setting() {
+    if (old_ != kDefault) set_(old_);
+  }
+  Setting(const Setting&) = delete;
+  Setting& operator=(const Setting&) = delete;
+
+ private:
+  size_t (*set_)(size_t);
+  size_t old_;
+};
+
+class Running {
+ public:
+  explicit Running(const Paths& p)
+      : paths_(p.on),
+        batch_(detail::SetReadAheadBatchLines, p.batchLines),
+        entries_(detail::SetLineTextsMinEntries, p.aheadEntries),
+        block_(detail::SetLineTextsBlock, p.aheadBlock),
+        piece_(detail::SetWritePieceLines, p.pieceLines) {}
+
+ private:
+  FastPathsFor paths_;
+  Setting batch_, entries_, block_, piece_;
+};
+
+// The echoes: every entity with its own attributes, with the keep values of
+// a command that moves nothing, and with overrides of every argument (the
+// solids in one RGB colour, or in colour 3).
+using Overrides = std::array<int32_t, 8>;
+constexpr Overrides kEchoes[] = {
+    {-1, -1, -1, -1, -1, -1, -1, 0},
+    {16, 16, -1, -1, -1, -1, -1, 0},
+    {3, 5, 10, 2, 4, 6, 3, 0x123456},
+    {0, 15, 3, -1, 30001, -1, 9, 0},
+};
+
+std::string ReadAll(const std::u16string& path) {
+  std::string bytes;
+  EXPECT_TRUE(platform::ReadFile(path, bytes));
+  return bytes;
+}
+
+class Differential : public ::testing::TestWithParam<differential::Drawing> {
+ protected:
+  static void SetUpTestSuite() {
+    previous_ = platform::SetEscapeKeyProbe([] { return false; });
+  }
+  static void TearDownTestSuite() { platform::SetEscapeKeyProbe(previous_); }
+
+  // A folder of its own, also beside the other shards of this program.
+  void SetUp() override {
+    for (;;) {
+      dir_ = std::filesystem::temp_directory_path() /
+             ("k418-differential-" + std::to_string(std::random_device()()));
+      if (std::filesystem::create_directory(dir_)) return;
+    }
+  }
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  std::u16string File(const char* name) const { return (dir_ / name).u16string(); }
+
+  // Reads the drawing into a new model the way `paths` says; the files of
+  // the echoes, written the same way.
+  std::unique_ptr<TJGdata> Read(const Paths& paths) {
+    const Running running(paths);
+    auto g = std::make_unique<TJGdata>();
+    EXPECT_TRUE(g->OpenTempFile(File("JWC_TEMP.TXT")));
+    return g;
+  }
+  std::vector<std::string> Echoes(TJGdata& g, const Paths& paths) {
+    const Running running(paths);
+    std::vector<std::string> files;
+    for (const bool polylines : {false, true}) {
+      for (const Overrides& o : kEchoes) {
+        g.StopJwwGaibu();
+        g.S_Init();
+        if (polylines) {
+          g.S_EntAllp(o[0], o[1], o[2], o[3], o[4], o[5], o[6], o[7]);
+        } else {
+          g.S_EntAll(o[0], o[1], o[2], o[3], o[4], o[5], o[6], o[7]);
+        }
+        EXPECT_TRUE(g.SaveTempFile(File("out.txt")));
+        files.push_back(ReadAll(File("out.txt")));
+      }
+    }
+    return files;
+  }
+
+ private:
+  static platform::KeyProbe previous_;
+  std::filesystem::path dir_;
+};
+
+platform::KeyProbe Differential::previous_ = nullptr;
+
+TEST_P(Differential, FastPathsGiveThePlainBytes) {
+  const differential::Drawing& d = GetParam();
+  ASSERT_TRUE(platform::WriteFile(File("JWC_TEMP.TXT"), differential::Make(d)));
+
+  const std::unique_ptr<TJGdata> plain = Read(kPlain);
+  ASSERT_GT(plain->EntN, 0);
+  std::vector<std::unique_ptr<TJGdata>> fast;
+  for (const Paths& paths : kFast) {
+    SCOPED_TRACE(paths.name);
+    const size_t batches = detail::ReadAheadBatchesApplied();
+    fast.push_back(Read(paths));
+    JwwGaibu::test::ExpectSameModel(*plain, *fast.back());
+    // The worker took part wherever the thresholds let it.
+    if (paths.Lowered() || d.entities > 20000) {
+      EXPECT_GT(detail::ReadAheadBatchesApplied(), batches) << "no batch read on the worker";
+    }
+  }
+  const std::vector<std::string> want = Echoes(*plain, kPlain);
+  for (size_t p = 0; p < std::size(kFast); ++p) {
+    SCOPED_TRACE(kFast[p].name);
+    const size_t texts = detail::LineTextsUsed();
+    const std::vector<std::string> got = Echoes(*fast[p], kFast[p]);
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t k = 0; k < want.size(); ++k) {
+      // Not EXPECT_EQ: files of megabytes would fill the log.
+      EXPECT_TRUE(got[k] == want[k])
+          << (k < 4 ? "S_EntAll" : "S_EntAllp") << " with overrides " << k % 4 << ": "
+          << got[k].size() << " bytes, want " << want[k].size();
+    }
+    if ((kFast[p].Lowered() || d.entities > 20000) && plain->EntLineN > 0) {
+      EXPECT_GT(detail::LineTextsUsed(), texts) << "no line text formatted ahead";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Drawings, Differential,
+                         ::testing::ValuesIn(differential::Drawings(kLargest)),
+                         [](const ::testing::TestParamInfo<differential::Drawing>& info) {
+                           std::string name = differential::Name(info.param);
+                           for (char& c : name) {
+                             if (c == '-') c = '_';
+                           }
+                           return name;
+                         });
+
+}  // namespace

@@ -1,0 +1,41 @@
+// Generated exchange files for comparing the fast paths with the plain code,
+// and the Linux build with the Windows one: every shape that a fast path's
+// thresholds and blocks are sensitive to, at sizes from one entity to a few
+// hundred thousand, in each encoding the host writes. The same bytes for the
+// same drawing on every build.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace differential {
+
+enum class Encoding { kCodePage, kUtf8, kUtf16LE, kUtf16BE };
+
+enum class Shape {
+  kMixed,       // every kind of line the host writes, in a random mix
+  kRuns,        // lines that share end points with thousands of one kind between
+  kPolylines,   // polylines of a few to thousands of segments, among other entities
+  kAttributes,  // attribute lines before every entity
+  kNumbers,     // number texts at the edges of every number form
+};
+
+struct Drawing {
+  Shape shape;
+  int entities;  // about: a shape may end a few past it
+  Encoding encoding;
+  uint32_t seed;
+};
+
+// The file's bytes.
+std::string Make(const Drawing& d);
+// A name for messages and file names: shape, entities, encoding, seed.
+std::string Name(const Drawing& d);
+
+// The drawings of the differential test. Each shape at sizes that cross
+// every threshold and block of the fast paths, each encoding; `largest`
+// bounds the entities.
+std::vector<Drawing> Drawings(int largest);
+
+}  // namespace differential
