@@ -10,11 +10,13 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::u16string text;
-  for (size_t i = 0; i + 1 < size; i += 2) text += static_cast<char16_t>(data[i] | data[i + 1] << 8);
+  for (size_t i = 0; i + 1 < size; i += 2)
+    text += static_cast<char16_t>(data[i] | data[i + 1] << 8);
   MyFunc::TextToInt(text);
   MyFunc::TextToFloat(text);
   // The same bytes as narrow text reach the decimal grammar more often.
-  std::u16string narrow(reinterpret_cast<const char*>(data), reinterpret_cast<const char*>(data) + size);
+  std::u16string narrow(reinterpret_cast<const char*>(data),
+                        reinterpret_cast<const char*>(data) + size);
   MyFunc::TextToInt(narrow);
   MyFunc::TextToFloat(narrow);
 
