@@ -41,6 +41,10 @@ class Window {
   virtual void SetLeft(int32_t left) = 0;
   virtual void SetTop(int32_t top) = 0;
 
+  // Gives the control the focus as Tab does: an edit box's whole text is
+  // selected, so that typing replaces it.
+  virtual void FocusControl(std::string_view control) = 0;
+
   // Fires FormEvents::Close (once) and ends the message loop.
   virtual void Close() = 0;
   // The system beep, then a modal box with the text, the application title

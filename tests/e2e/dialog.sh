@@ -197,9 +197,8 @@ box=$(windows | grep -vx "$main")
 focus "$box"
 keys Return
 wait_windows 1
-focus "$main"
-keys shift+Tab shift+Tab  # back to Edit1, its text selected
-type_text 120
+focus "$main"            # Xvfb has no window manager to hand the focus back
+type_text 120            # the message named Edit1: its text is selected
 keys alt+y
 finish
 { crlf lg1 ly3 lc2 lt1 '-60 -6172839 60 -6172839' '60 -6172839 60 6172839' \
@@ -288,5 +287,26 @@ keys Escape
 finish
 expect_file "$dir/JWC_TEMP.TXT" "$work/host30.txt" "host file changed by Escape"
 expect_settings "settings of run 5" 50 50 1.7e308 1.7e308 2
+
+echo "== run 6: 100 Enter with the height empty; after the message 50 goes into the height box"
+fresh
+start
+wait_windows 1
+main=$(windows)
+focus "$main"
+type_text 100
+keys Return
+wait_windows 2
+box=$(windows | grep -vx "$main")
+focus "$box"
+keys Return
+wait_windows 1
+focus "$main"
+type_text 50
+keys Return
+finish
+{ crlf lg1 ly3 lc2 lt1 '0 0 100 0' '100 0 100 50' '100 50 0 50' '0 50 0 0'; } >"$work/expected.txt"
+expect_file "$dir/JWC_TEMP.TXT" "$work/expected.txt" "rectangle of run 6"
+expect_settings "settings of run 6" 50 50 100 50 2
 
 echo "PASS"

@@ -201,6 +201,7 @@ class FltkWindow final : public Window {
   int32_t Top() const override { return OuterCorner().top; }
   void SetLeft(int32_t left) override { MoveTo({left, OuterCorner().top}); }
   void SetTop(int32_t top) override { MoveTo({OuterCorner().left, top}); }
+  void FocusControl(std::string_view name) override;
   void Close() override;
   void ShowMessage(std::u16string_view text) override;
 
@@ -222,7 +223,6 @@ class FltkWindow final : public Window {
   void Build(std::string_view parent);
   Fl_Widget* Create(const ControlLayout& c);
   std::string_view FocusedControl() const;
-  void FocusControl(std::string_view name);
   void Press(std::string_view button);
   const Radio* RadioOf(std::string_view name) const;
 
