@@ -347,10 +347,21 @@ int Win32Window::TextWidth(std::u16string_view text, int atLeast) const {
 RECT Win32Window::OuterRect() const {
   RECT rc{};
   if (hwnd_ == nullptr) return rc;
-  if (IsIconic(hwnd_)) {
+  if (IsIconic(hwnd_) || IsZoomed(hwnd_)) {
+    // The restored window's rectangle, in workspace coordinates: they are
+    // offset by the task bar when it stands at the top or left of the screen.
     WINDOWPLACEMENT wp{};
     wp.length = sizeof(wp);
-    if (GetWindowPlacement(hwnd_, &wp)) return wp.rcNormalPosition;
+    if (GetWindowPlacement(hwnd_, &wp)) {
+      rc = wp.rcNormalPosition;
+      MONITORINFO info{};
+      info.cbSize = sizeof(info);
+      if (GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST), &info)) {
+        OffsetRect(&rc, info.rcWork.left - info.rcMonitor.left,
+                   info.rcWork.top - info.rcMonitor.top);
+      }
+      return rc;
+    }
   }
   GetWindowRect(hwnd_, &rc);
   return rc;
