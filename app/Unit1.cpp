@@ -78,22 +78,20 @@ void TForm1::FormShow() {
 void TForm1::Button1Click() {
   const double w = MyFunc::TextToFloat(window_.Text(kEdit1));
   const double h = MyFunc::TextToFloat(window_.Text(kEdit2));
-  if (!(w >= kMinSize)) {
-    window_.ShowMessage(kWidthMessage);
-    return;
-  }
-  if (!(h >= kMinSize)) {
-    window_.ShowMessage(kHeightMessage);
-    return;
-  }
+  if (!(w >= kMinSize)) return RefuseSize(kEdit1, kWidthMessage);
+  if (!(h >= kMinSize)) return RefuseSize(kEdit2, kHeightMessage);
   // Sizes whose turned corners overflow are refused like invalid ones; the
   // larger size is named, the horizontal one when they are equal.
   if (!RectangleFits(w, h, window_.ItemIndex(kRadioGroup1), JG ? JG->Jikukaku : 0.0)) {
-    window_.ShowMessage(w >= h ? kWidthMessage : kHeightMessage);
-    return;
+    return w >= h ? RefuseSize(kEdit1, kWidthMessage) : RefuseSize(kEdit2, kHeightMessage);
   }
   OKflag = true;
   window_.Close();
+}
+
+void TForm1::RefuseSize(std::string_view edit, std::u16string_view message) {
+  window_.ShowMessage(message);
+  window_.FocusControl(edit);
 }
 
 void TForm1::Button2Click() {

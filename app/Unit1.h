@@ -32,6 +32,9 @@ class TForm1 final : public ui::FormEvents {
 
  private:
   void ApplyDatFile();  // the stored settings, over the defaults
+  // The beep and the message about a size, then the focus on its edit box
+  // with the text selected, so that the next keys replace it.
+  void RefuseSize(std::string_view edit, std::u16string_view message);
 
   // Toolkit events. A failure inside a handler (memory refused) ends that
   // handler's work, never the program.

@@ -35,11 +35,16 @@ class Window {
   virtual int32_t ItemIndex(std::string_view control) const = 0;
   virtual void SetItemIndex(std::string_view control, int32_t index) = 0;
 
-  // Outer top-left corner on the screen; the restored position when minimized.
+  // Outer top-left corner on the screen; while the window is minimized or
+  // maximized, that of the restored window.
   virtual int32_t Left() const = 0;
   virtual int32_t Top() const = 0;
   virtual void SetLeft(int32_t left) = 0;
   virtual void SetTop(int32_t top) = 0;
+
+  // Gives the control the focus as Tab does: an edit box's whole text is
+  // selected, so that typing replaces it.
+  virtual void FocusControl(std::string_view control) = 0;
 
   // Fires FormEvents::Close (once) and ends the message loop.
   virtual void Close() = 0;

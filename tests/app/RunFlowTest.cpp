@@ -121,6 +121,69 @@ TEST_F(RunFlow, OnlyTheFirstInvalidSizeIsReported) {
   }
 }
 
+// Keys at the focus as a user presses them: a tab is the Tab key, every
+// other character is typed.
+void PressKeys(MemoryWindow& w, std::u16string_view keys) {
+  for (char16_t k : keys) {
+    if (k == u'\t') {
+      w.PressTab();
+    } else {
+      w.Type(std::u16string_view(&k, 1));
+    }
+  }
+}
+
+TEST_F(RunFlow, RefusedSizeLeavesTheFocusOnItsBoxWithTheTextSelected) {
+  // The keys after the message go to the box it names and replace its text.
+  struct Case {
+    const char* name;
+    std::string host;        // JWC_TEMP.TXT, none when empty
+    std::u16string keys;     // pressed from the start, then Enter
+    std::u16string message;  // shown at that Enter
+    std::string_view focus;  // then focused, its whole text selected
+    std::u16string selected;
+    std::u16string retyped;     // typed after the message, then Enter
+    std::string width, height;  // the sizes drawn and saved
+  };
+  const Case cases[] = {
+      {"height empty, Enter in Edit1", "", u"100", kHeightMessage, "Edit2", u"", u"50", "100",
+       "50"},
+      {"width not a number, Enter in Edit2", "", u"abc\t50", kWidthMessage, "Edit1", u"abc", u"20",
+       "20", "50"},
+      {"height zero, Enter in the radio group", "", u"7\t0\t", kHeightMessage, "Edit2", u"0", u"3",
+       "7", "3"},
+      {"overflow when turned, the height larger", CrLf({"hk 30"}), u"1.7e308\t1.75e308",
+       kHeightMessage, "Edit2", u"1.75e308", u"2", "1.7e308", "2"},
+      {"overflow when turned, both equal", CrLf({"hk 30"}), u"1.7e308\t1.7e308", kWidthMessage,
+       "Edit1", u"1.7e308", u"4", "4", "1.7e308"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramDir d;
+    if (!c.host.empty()) ProgramDir::Put(d.TempFile(), c.host);
+    auto app = d.Run([&](MemoryWindow& w) {
+      PressKeys(w, c.keys);
+      w.PressEnter();
+      ASSERT_EQ(w.Messages().size(), 1u);
+      EXPECT_EQ(w.Messages()[0].text, c.message);
+      EXPECT_EQ(w.FocusedControl(), c.focus);
+      EXPECT_EQ(w.SelectedText(c.focus), c.selected);
+      PressKeys(w, c.retyped);
+      w.PressEnter();
+    });
+    EXPECT_TRUE(app->Form().Closed());
+    EXPECT_EQ(app->Form().Messages().size(), 1u);
+    EXPECT_EQ(ProgramDir::Get(d.DatFile()), kBom + CrLf({"50", "50", c.width, c.height, "2"}));
+    if (c.host.empty()) {
+      const std::string& x = c.width;
+      const std::string& y = c.height;
+      EXPECT_EQ(ProgramDir::Get(d.TempFile()),
+                CrLf({"lg0", "ly0", "lc1", "lt1", "0 0 " + x + " 0", x + " 0 " + x + " " + y,
+                      x + " " + y + " 0 " + y, "0 " + y + " 0 0"}));
+    }
+  }
+}
+
 TEST_F(RunFlow, SizeTextsAtOk) {
   struct Case {
     std::u16string text;

@@ -22,6 +22,8 @@ need Xvfb
 need xdotool
 need xwininfo
 [ "$mode" = wine ] && need wine
+# The Linux build meets a window manager in one case: full screen.
+[ "$mode" = native ] && [ "$only" != shipped ] && need openbox && need xprop
 
 fail() {
   echo "FAIL: $*" >&2
@@ -36,9 +38,10 @@ mkdir -p "$work"
 
 # shellcheck source=../../scripts/xvfb.sh
 source "$root/scripts/xvfb.sh"
-prog_pid=
+prog_pid= wm_pid=
 cleanup() {
   if [ -n "$prog_pid" ] && kill -0 "$prog_pid" 2>/dev/null; then kill "$prog_pid" 2>/dev/null || true; fi
+  if [ -n "$wm_pid" ]; then kill "$wm_pid" 2>/dev/null || true; fi
   if [ "$mode" = wine ]; then wineserver -k 2>/dev/null || true; fi
   xvfb_stop
 }
@@ -197,9 +200,8 @@ box=$(windows | grep -vx "$main")
 focus "$box"
 keys Return
 wait_windows 1
-focus "$main"
-keys shift+Tab shift+Tab  # back to Edit1, its text selected
-type_text 120
+focus "$main"            # Xvfb has no window manager to hand the focus back
+type_text 120            # the message named Edit1: its text is selected
 keys alt+y
 finish
 { crlf lg1 ly3 lc2 lt1 '-60 -6172839 60 -6172839' '60 -6172839 60 6172839' \
@@ -288,5 +290,79 @@ keys Escape
 finish
 expect_file "$dir/JWC_TEMP.TXT" "$work/host30.txt" "host file changed by Escape"
 expect_settings "settings of run 5" 50 50 1.7e308 1.7e308 2
+
+echo "== run 6: 100 Enter with the height empty; after the message 50 goes into the height box"
+fresh
+start
+wait_windows 1
+main=$(windows)
+focus "$main"
+type_text 100
+keys Return
+wait_windows 2
+box=$(windows | grep -vx "$main")
+focus "$box"
+keys Return
+wait_windows 1
+focus "$main"
+type_text 50
+keys Return
+finish
+{ crlf lg1 ly3 lc2 lt1 '0 0 100 0' '100 0 100 50' '100 50 0 50' '0 50 0 0'; } >"$work/expected.txt"
+expect_file "$dir/JWC_TEMP.TXT" "$work/expected.txt" "rectangle of run 6"
+expect_settings "settings of run 6" 50 50 100 50 2
+
+if [ "$mode" = wine ]; then
+  echo "== run 7: maximized from the system menu, then Escape: the restored position is saved"
+  fresh 120 80 7 9 4
+  start
+  wait_windows 1
+  main=$(windows)
+  focus "$main"
+  keys alt+space x       # the system menu, 最大化 (X)
+  shot maximized
+  keys Escape
+  finish
+  expect_file "$dir/JWC_TEMP.TXT" "$work/host.txt" "host file changed by Escape"
+  expect_settings "settings of run 7" 120 80 7 9 4
+else
+  # A window manager frames the window; its key Super+F11 makes it full
+  # screen (a fixed-size window is not offered maximizing on X11).
+  printf '%s\n' '<?xml version="1.0" encoding="UTF-8"?>' \
+    '<openbox_config xmlns="http://openbox.org/3.4/rc"><keyboard>' \
+    '<keybind key="W-F11"><action name="ToggleFullscreen"/></keybind>' \
+    '</keyboard></openbox_config>' >"$work/openbox.xml"
+  openbox --config-file "$work/openbox.xml" --sm-disable >"$work/openbox.log" 2>&1 &
+  wm_pid=$!
+  for _ in $(seq 200); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    kill -0 "$wm_pid" 2>/dev/null || fail "openbox ended: $(cat "$work/openbox.log")"
+    sleep 0.05
+  done
+  for how in framed "full screen"; do
+    echo "== run 7: in a window manager's frame, $how, then Escape: the position it opened at is saved"
+    fresh 120 80 7 9 4
+    start
+    wait_windows 1
+    main=$(windows)
+    focus "$main"
+    if [ "$how" = "full screen" ]; then
+      keys super+F11
+      for _ in $(seq 100); do
+        xprop -id "$main" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN && break
+        sleep 0.05
+      done
+      xprop -id "$main" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN || fail "not full screen"
+      shot fullscreen
+    fi
+    keys Escape
+    finish
+    expect_file "$dir/JWC_TEMP.TXT" "$work/host.txt" "host file changed by Escape"
+    expect_settings "settings of run 7, $how" 120 80 7 9 4
+  done
+  kill "$wm_pid"
+  wait "$wm_pid" 2>/dev/null || true
+  wm_pid=
+fi
 
 echo "PASS"

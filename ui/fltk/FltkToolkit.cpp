@@ -121,22 +121,54 @@ struct FrameExtents {
   long left = 0, right = 0, top = 0, bottom = 0;
 };
 
-FrameExtents FrameOf(::Window xid) {
-  FrameExtents frame;
-  const Atom atom = XInternAtom(fl_display, "_NET_FRAME_EXTENTS", True);
-  if (atom == None) return frame;
-  Atom type = None;
+// A window property of 32-bit items as longs, as Xlib hands them; empty when
+// the window lacks it.
+std::vector<long> Property32(::Window xid, const char* name, Atom type, long most) {
+  std::vector<long> items;
+  const Atom atom = XInternAtom(fl_display, name, True);
+  if (atom == None) return items;
+  Atom actual = None;
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  if (XGetWindowProperty(fl_display, xid, atom, 0, 4, False, XA_CARDINAL, &type, &format, &count,
+  if (XGetWindowProperty(fl_display, xid, atom, 0, most, False, type, &actual, &format, &count,
                          &after, &data) == Success &&
-      data != nullptr && format == 32 && count == 4) {
+      data != nullptr && format == 32) {
     const long* v = reinterpret_cast<const long*>(data);
-    frame = {v[0], v[1], v[2], v[3]};
+    items.assign(v, v + count);
   }
   if (data != nullptr) XFree(data);
-  return frame;
+  return items;
+}
+
+bool HasFrame(::Window xid) {
+  return Property32(xid, "_NET_FRAME_EXTENTS", XA_CARDINAL, 4).size() == 4;
+}
+
+FrameExtents FrameOf(::Window xid) {
+  const std::vector<long> v = Property32(xid, "_NET_FRAME_EXTENTS", XA_CARDINAL, 4);
+  if (v.size() != 4) return {};
+  return {v[0], v[1], v[2], v[3]};
+}
+
+bool WindowManagerRuns() {
+  return !Property32(RootWindow(fl_display, fl_screen), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, 1)
+              .empty();
+}
+
+// Maximized (either way), full screen or minimized: the window manager has
+// put the window somewhere else for a while and puts it back on restoring.
+bool AwayFromItsPlace(::Window xid) {
+  static constexpr const char* kStates[] = {"_NET_WM_STATE_MAXIMIZED_VERT",
+                                            "_NET_WM_STATE_MAXIMIZED_HORZ",
+                                            "_NET_WM_STATE_FULLSCREEN", "_NET_WM_STATE_HIDDEN"};
+  for (long state : Property32(xid, "_NET_WM_STATE", XA_ATOM, 32)) {
+    for (const char* name : kStates) {
+      const Atom atom = XInternAtom(fl_display, name, True);
+      if (atom != None && static_cast<Atom>(state) == atom) return true;
+    }
+  }
+  return false;
 }
 
 // A group box: an etched frame starting half a text line down, with its
@@ -196,11 +228,13 @@ class FltkWindow final : public Window {
   int32_t ItemIndex(std::string_view control) const override;
   void SetItemIndex(std::string_view control, int32_t index) override;
   // The outer corner: the client area's origin less the window manager's
-  // frame. Before the window is shown, the position set so far.
+  // frame. Before the window is shown, the position set so far; while it is
+  // maximized, full screen or minimized, where it stood before.
   int32_t Left() const override { return OuterCorner().left; }
   int32_t Top() const override { return OuterCorner().top; }
   void SetLeft(int32_t left) override { MoveTo({left, OuterCorner().top}); }
   void SetTop(int32_t top) override { MoveTo({OuterCorner().left, top}); }
+  void FocusControl(std::string_view name) override;
   void Close() override;
   void ShowMessage(std::u16string_view text) override;
 
@@ -218,11 +252,12 @@ class FltkWindow final : public Window {
   };
 
   WindowPosition OuterCorner() const;
+  WindowPosition ServerCorner() const;  // where the window stands now
   void MoveTo(WindowPosition outer);
+  static int OnSystemEvent(void* event, void* data);
   void Build(std::string_view parent);
   Fl_Widget* Create(const ControlLayout& c);
   std::string_view FocusedControl() const;
-  void FocusControl(std::string_view name);
   void Press(std::string_view button);
   const Radio* RadioOf(std::string_view name) const;
 
@@ -241,6 +276,7 @@ class FltkWindow final : public Window {
   std::unique_ptr<Fl_RGB_Image> icon_;
   Fl_Color background_;
   WindowPosition position_{0, 0};  // outer corner, until the window is shown
+  WindowPosition restored_{0, 0};  // outer corner, the last time it stood in its place
   bool closed_ = false;
 };
 
@@ -328,6 +364,7 @@ FltkWindow::FltkWindow(const FormLayout& layout, FormEvents& events, FltkApplica
 }
 
 FltkWindow::~FltkWindow() {
+  Fl::remove_system_handler(&FltkWindow::OnSystemEvent);
   if (active == this) {
     active = nullptr;
     Fl::event_dispatch(nullptr);
@@ -487,6 +524,11 @@ void FltkWindow::ShowMessage(std::u16string_view text) {
 
 WindowPosition FltkWindow::OuterCorner() const {
   if (!window_->shown()) return position_;
+  if (AwayFromItsPlace(fl_xid(window_.get()))) return restored_;
+  return ServerCorner();
+}
+
+WindowPosition FltkWindow::ServerCorner() const {
   // Asked of the server: FLTK learns of moves only from later events.
   int x = 0, y = 0;
   ::Window child = 0;
@@ -519,7 +561,16 @@ void FltkWindow::Show() {
       PlaceWindow(position_.left, position_.top, window_->w(), window_->h(), Monitors());
   window_->position(placed.left, placed.top);
   window_->show();
+  // A window manager frames the window once it is mapped; the outer corner
+  // is known only then (a second at most).
+  if (WindowManagerRuns()) {
+    for (int i = 0; i < 50 && window_->shown() && !HasFrame(fl_xid(window_.get())); ++i) {
+      Fl::wait(0.02);
+    }
+  }
   MoveTo(placed);
+  restored_ = placed;
+  Fl::add_system_handler(&FltkWindow::OnSystemEvent, this);
   if (!tab_sequence_.empty()) FocusControl(tab_sequence_.front());
 }
 
@@ -604,6 +655,19 @@ void FltkWindow::OnButton(Fl_Widget* w, void* data) {
       return;
     }
   }
+}
+
+int FltkWindow::OnSystemEvent(void* event, void* data) {
+  // Every move the window manager reports while the window stands in its
+  // place; maximizing and the like are told by the state the move leaves.
+  auto* self = static_cast<FltkWindow*>(data);
+  const XEvent* e = static_cast<const XEvent*>(event);
+  if (e->type == ConfigureNotify && self->window_->shown() &&
+      e->xconfigure.window == fl_xid(self->window_.get()) &&
+      !AwayFromItsPlace(e->xconfigure.window)) {
+    self->restored_ = self->ServerCorner();
+  }
+  return 0;
 }
 
 void FltkWindow::OnWindow(Fl_Widget*, void* data) {

@@ -105,6 +105,12 @@ void MemoryWindow::Type(std::string_view edit, std::u16string_view text) {
   texts_[std::string(edit)] = value;
 }
 
+void MemoryWindow::Type(std::u16string_view text) {
+  if (closed_) return;
+  const ControlLayout* c = FindControl(layout_, focus_);
+  if (c != nullptr && c->kind == ControlKind::Edit) Type(c->name, text);
+}
+
 void MemoryWindow::Clear(std::string_view edit) {
   if (closed_) return;
   focus_ = Control(edit).name;

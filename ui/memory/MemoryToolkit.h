@@ -27,6 +27,7 @@ class MemoryWindow final : public Window {
   int32_t Top() const override { return top_; }
   void SetLeft(int32_t left) override { left_ = left; }
   void SetTop(int32_t top) override { top_ = top; }
+  void FocusControl(std::string_view control) override { FocusControl(Control(control)); }
   void Close() override;
   void ShowMessage(std::u16string_view text) override;
 
@@ -34,6 +35,9 @@ class MemoryWindow final : public Window {
   // Types into the edit box: over its selected text when it has the focus,
   // else at the end (as after a click there). The limit refuses the rest.
   void Type(std::string_view edit, std::u16string_view text);
+  // Types where the focus is, as the keyboard does: nothing unless it is on
+  // an edit box.
+  void Type(std::u16string_view text);
   void Clear(std::string_view edit);
   // Gives the control the focus as Tab does: an edit box's text is selected.
   void Focus(std::string_view control);

@@ -81,6 +81,7 @@ class Win32Window final : public Window {
   // the window by it, keeping it on a screen.
   void SetLeft(int32_t left) override;
   void SetTop(int32_t top) override;
+  void FocusControl(std::string_view control) override;
   void Close() override;
   void ShowMessage(std::u16string_view text) override;
 
@@ -346,10 +347,21 @@ int Win32Window::TextWidth(std::u16string_view text, int atLeast) const {
 RECT Win32Window::OuterRect() const {
   RECT rc{};
   if (hwnd_ == nullptr) return rc;
-  if (IsIconic(hwnd_)) {
+  if (IsIconic(hwnd_) || IsZoomed(hwnd_)) {
+    // The restored window's rectangle, in workspace coordinates: they are
+    // offset by the task bar when it stands at the top or left of the screen.
     WINDOWPLACEMENT wp{};
     wp.length = sizeof(wp);
-    if (GetWindowPlacement(hwnd_, &wp)) return wp.rcNormalPosition;
+    if (GetWindowPlacement(hwnd_, &wp)) {
+      rc = wp.rcNormalPosition;
+      MONITORINFO info{};
+      info.cbSize = sizeof(info);
+      if (GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST), &info)) {
+        OffsetRect(&rc, info.rcWork.left - info.rcMonitor.left,
+                   info.rcWork.top - info.rcMonitor.top);
+      }
+      return rc;
+    }
   }
   GetWindowRect(hwnd_, &rc);
   return rc;
@@ -382,6 +394,20 @@ void Win32Window::MoveTo(int32_t left, int32_t top) {
   SetWindowPos(hwnd_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void Win32Window::FocusControl(std::string_view control) {
+  HWND target = nullptr;
+  if (auto radio = radios_.find(control); radio != radios_.end()) {
+    // Entered at its selected item, or at the first when none is selected.
+    const int32_t index = ItemIndex(control);
+    if (!radio->second.items.empty()) target = radio->second.items[index < 0 ? 0 : index];
+  } else if (auto it = controls_.find(control); it != controls_.end()) {
+    target = it->second;
+  }
+  if (hwnd_ == nullptr || target == nullptr) return;
+  FocusAsTab(target);
+  saved_focus_ = target;  // also where an activation that is still to come puts it
+}
+
 void Win32Window::Close() {
   if (closed_) return;
   closed_ = true;
@@ -408,10 +434,7 @@ void Win32Window::RunLoop() {
   ShowWindow(hwnd_, SW_SHOWNORMAL);
   UpdateWindow(hwnd_);
   const std::vector<std::string_view> tabs = TabSequence(layout_);
-  if (!tabs.empty()) {
-    auto it = controls_.find(tabs.front());
-    if (it != controls_.end() && it->second != nullptr) FocusAsTab(it->second);
-  }
+  if (!tabs.empty()) FocusControl(tabs.front());
   MSG msg;
   while (!closed_ && GetMessageW(&msg, nullptr, 0, 0) > 0) {
     if (!IsDialogMessageW(hwnd_, &msg)) {
