@@ -510,8 +510,10 @@ class TJGdata {
   void S_PLineReset();
 
   // ---- Sending the model back ----
-  // Every entity in index order, each with its attribute lines, then the
-  // host's current layer group and layer again. Overrides:
+  // Every entity in index order, read or added, each with its attribute
+  // lines, then the host's current layer group and layer again. The host
+  // draws them as new entities; whether it also removes the selected ones is
+  // the host's own setting for external commands. Overrides:
   //   a1 layer group, a2 layer (each kept when outside 0..15);
   //   a3 colour (line colour; point colour of points and marks; on solids
   //      10 selects the RGB value a8), a4 line type, a5 line width,
@@ -522,6 +524,18 @@ class TJGdata {
   // (polled every 100 entities) empties the buffer and stops. For a large
   // model a worker thread formats the line entities' numbers ahead, reading
   // the model while the call lasts.
+  // Every entity onto layer 3 of its own layer group, all else kept:
+  //   jg.S_EntAll(jg.kKeepLGrp, 3, jg.kKeepCol, jg.kKeepLtp, jg.kKeepWid,
+  //               jg.kKeepTextCol, jg.kKeepMbs, 0);
+
+  // Keep values of the overrides: each entity keeps its own attribute.
+  static constexpr int32_t kKeepLGrp = 16;     // a1; so does any value outside 0..15
+  static constexpr int32_t kKeepLay = 16;      // a2; the same
+  static constexpr int32_t kKeepCol = -1;      // a3
+  static constexpr int32_t kKeepLtp = -1;      // a4
+  static constexpr int32_t kKeepWid = -1;      // a5
+  static constexpr int32_t kKeepTextCol = -1;  // a6
+  static constexpr int32_t kKeepMbs = -1;      // a7
   void S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
                 int32_t a7, int32_t a8);
   // The same, with the lines of each polyline (CrvNo > 0) sent as one "pl"
