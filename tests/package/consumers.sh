@@ -32,7 +32,17 @@ for prefix in linux windows; do
     fail "the $prefix package's include directory holds more than jwwgaibu/: $(ls "$work/$prefix/include")"
 done
 
-for example in bbox centre-points; do
+# Each example's runs: the input, and the file the program must leave.
+runs() {  # example
+  echo "$root/examples/JWC_TEMP.TXT $expected/$1.txt"
+  case $1 in
+    bbox) echo "$expected/bbox-texts-input.txt $expected/bbox-texts.txt" ;;
+    # No indicated points: the file stays as the host wrote it.
+    move-selection) echo "$expected/bbox-texts-input.txt $expected/bbox-texts-input.txt" ;;
+  esac
+}
+
+for example in $(cd "$root/examples" && ls -d */ | tr -d /); do
   echo "== examples/$example against the installed packages"
   # Outside this tree: the project has nothing but its own files.
   cp -r "$root/examples/$example" "$work/$example"
@@ -43,15 +53,17 @@ for example in bbox centre-points; do
     -DCMAKE_TOOLCHAIN_FILE="$work/windows/lib/cmake/JwwGaibu/mingw-w64-x86_64.cmake" \
     -DCMAKE_PREFIX_PATH="$work/windows"
   quiet cmake --build "$work/$example-windows"
-  for program in "$work/$example-linux/$example" "$work/$example-windows/$example.exe"; do
-    "$hostsim" run "$program" --input "$root/examples/JWC_TEMP.TXT" --keep >"$work/run.out" ||
-      { cat "$work/run.out" >&2; fail "hostsim run $program"; }
-    dir=$(sed -n 's/^program directory: //p' "$work/run.out")
-    cmp "$dir/JWC_TEMP.TXT" "$expected/$example.txt" ||
-      { iconv -f CP932 -t UTF-8 "$dir/JWC_TEMP.TXT" >&2; fail "$program wrote other lines"; }
-    rm -rf "$dir"
-    echo "$(basename "$program"): the expected $(wc -l <"$expected/$example.txt") lines"
-  done
+  while read -r input result; do
+    for program in "$work/$example-linux/$example" "$work/$example-windows/$example.exe"; do
+      "$hostsim" run "$program" --input "$input" --keep </dev/null >"$work/run.out" ||
+        { cat "$work/run.out" >&2; fail "hostsim run $program --input $input"; }
+      dir=$(sed -n 's/^program directory: //p' "$work/run.out")
+      cmp "$dir/JWC_TEMP.TXT" "$result" ||
+        { iconv -f CP932 -t UTF-8 "$dir/JWC_TEMP.TXT" >&2; fail "$program on $input wrote other lines"; }
+      rm -rf "$dir"
+      echo "$(basename "$program") on $(basename "$input"): the expected $(wc -l <"$result") lines"
+    done
+  done < <(runs "$example")
 done
 
 # The files under an install prefix, one per line, sorted.
