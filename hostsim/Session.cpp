@@ -90,7 +90,6 @@ void DescribeEnding(const ProcessEnd& end, const std::string& program, bool wind
     outcome.message = name != nullptr ? name : "signal " + std::to_string(end.signal);
     return;
   }
-  if (end.exitCode == 0) return;
   // The first line that tells a failed start or a crash, as written.
   auto line = [&](auto&& matches) {
     size_t at = 0;
@@ -109,17 +108,21 @@ void DescribeEnding(const ProcessEnd& end, const std::string& program, bool wind
   };
   std::string text;
   if (windows) {
-    text = line([&](const std::string& s) { return has(s, ":err:module:import_dll "); });
-    if (text.empty()) {
-      text = line([&](const std::string& s) { return has(s, ":err:module:LdrInitializeThunk "); });
-    }
+    // An unhandled exception ends the program whatever exit code wine then
+    // gives (5 for a page fault, at times 0 when its debugger took over).
+    text = line([](const std::string& s) { return s.rfind("wine: Unhandled ", 0) == 0; });
     if (!text.empty()) {
-      outcome.ending = Ending::NotStarted;
-    } else {
-      text = line([](const std::string& s) { return s.rfind("wine: Unhandled ", 0) == 0; });
-      if (!text.empty()) outcome.ending = Ending::Crashed;
+      outcome.ending = Ending::Crashed;
+    } else if (end.exitCode != 0) {
+      // Module errors of a program that ran to 0 named DLLs it could do without.
+      text = line([&](const std::string& s) { return has(s, ":err:module:import_dll "); });
+      if (text.empty()) {
+        text =
+            line([&](const std::string& s) { return has(s, ":err:module:LdrInitializeThunk "); });
+      }
+      if (!text.empty()) outcome.ending = Ending::NotStarted;
     }
-  } else {
+  } else if (end.exitCode != 0) {
     text =
         line([&](const std::string& s) { return has(s, "error while loading shared libraries"); });
     if (!text.empty()) outcome.ending = Ending::NotStarted;

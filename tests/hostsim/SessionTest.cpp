@@ -184,6 +184,9 @@ TEST(HostsimEnding, WineMessages) {
        true, Ending::Crashed,
        "wine: Unhandled page fault on write access to 0000000000000000 at address "
        "0000000140001549 (thread 0110), starting debugger..."},
+      // Under load wine at times gives exit code 0 for a crash.
+      {0, "wine: Unhandled page fault on write access to 0000000000000000\nRegister dump:\n", true,
+       Ending::Crashed, "wine: Unhandled page fault on write access to 0000000000000000"},
       {3, "some text of the program's own\n", true, Ending::Exited, ""},
       // The same words from a Linux program are its own, not wine's.
       {5, "wine: Unhandled page fault\n", false, Ending::Exited, ""},
