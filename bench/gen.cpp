@@ -131,8 +131,10 @@ int main(int argc, char** argv) {
       w.End();
     }
   }
-  // The host's current attributes.
-  for (const char16_t* s : {u"lg0", u"ly0", u"lc1", u"lt1", u"lw1", u"cn$<ＭＳ ゴシック>", u"cn3"}) {
+  // The host's current attributes. The font as the host writes it: a quote
+  // after "cn" keeps the blank in the name.
+  for (const char16_t* s :
+       {u"lg0", u"ly0", u"lc1", u"lt1", u"lw1", u"cn\"$<ＭＳ ゴシック>", u"cn3"}) {
     l = s;
     w.End();
   }

@@ -145,9 +145,12 @@ struct Drawing {
   std::vector<Comment> comments;  // "h#" lines
   std::vector<Diagnostic> diagnostics;
   bool noOperation = false;  // an "hq" line was read from the program
-  // The program's file equals the host's: the run was cancelled, and its
-  // entities are drawn as input.
+  // The program's file equals the host's (the run was cancelled, or the
+  // program did not start or did not finish): its entities are drawn as input.
   bool cancelled = false;
+  // What became of the run when it did not just end, for the legend and the
+  // title: "cancelled: unchanged", "crashed: signal 6 (Aborted)", ...
+  std::string note;
 };
 
 }  // namespace hostsim

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <system_error>
 
@@ -72,6 +73,63 @@ bool ReadExchangeFile(const fs::path& path, std::vector<std::u16string>& lines,
          platform::ReadTextFile(Native(path), encoding, lines);
 }
 
+void DescribeEnding(const ProcessEnd& end, const std::string& program, bool windows,
+                    RunOutcome& outcome) {
+  outcome.exitCode = end.exitCode;
+  outcome.signal = end.signal;
+  outcome.message.clear();
+  outcome.ending = Ending::Exited;
+  if (!end.started) {
+    outcome.ending = Ending::NotStarted;
+    outcome.message = "cannot start " + program + ": " + strerror(end.startErrno);
+    return;
+  }
+  if (end.signal != 0) {
+    outcome.ending = Ending::Crashed;
+    const char* name = strsignal(end.signal);
+    outcome.message = name != nullptr ? name : "signal " + std::to_string(end.signal);
+    return;
+  }
+  // The first line that tells a failed start or a crash, as written.
+  auto line = [&](auto&& matches) {
+    size_t at = 0;
+    while (at < end.errors.size()) {
+      size_t next = end.errors.find('\n', at);
+      if (next == std::string::npos) next = end.errors.size();
+      std::string text = end.errors.substr(at, next - at);
+      while (!text.empty() && (text.back() == '\r' || text.back() == ' ')) text.pop_back();
+      if (matches(text)) return text;
+      at = next + 1;
+    }
+    return std::string();
+  };
+  auto has = [](const std::string& s, const char* part) {
+    return s.find(part) != std::string::npos;
+  };
+  std::string text;
+  if (windows) {
+    // An unhandled exception ends the program whatever exit code wine then
+    // gives (5 for a page fault, at times 0 when its debugger took over).
+    text = line([](const std::string& s) { return s.rfind("wine: Unhandled ", 0) == 0; });
+    if (!text.empty()) {
+      outcome.ending = Ending::Crashed;
+    } else if (end.exitCode != 0) {
+      // Module errors of a program that ran to 0 named DLLs it could do without.
+      text = line([&](const std::string& s) { return has(s, ":err:module:import_dll "); });
+      if (text.empty()) {
+        text =
+            line([&](const std::string& s) { return has(s, ":err:module:LdrInitializeThunk "); });
+      }
+      if (!text.empty()) outcome.ending = Ending::NotStarted;
+    }
+  } else if (end.exitCode != 0) {
+    text =
+        line([&](const std::string& s) { return has(s, "error while loading shared libraries"); });
+    if (!text.empty()) outcome.ending = Ending::NotStarted;
+  }
+  outcome.message = text;
+}
+
 fs::path FindWineRun(const fs::path& programDir) {
   const char* chosen = std::getenv("HOSTSIM_WINE_RUN");
   const fs::path script =
@@ -97,7 +155,8 @@ bool RunProgram(const RunRequest& request, RunOutcome& outcome, std::string& err
     input = SampleFileBytes();
   }
   std::vector<std::string> argv;
-  if (IsWindowsProgram(request.program)) {
+  const bool windows = IsWindowsProgram(request.program);
+  if (windows) {
     const fs::path here = fs::path(platform::ToUtf8(platform::ProgramPath())).parent_path();
     const fs::path wine = FindWineRun(here);
     if (wine.empty()) {
@@ -121,7 +180,17 @@ bool RunProgram(const RunRequest& request, RunOutcome& outcome, std::string& err
   if (ok) {
     ReadExchangeFile(exchange, outcome.inputLines, bytes);
     argv.push_back(target.string());
-    ok = RunAndWait(argv, outcome.directory, outcome.exitCode, outcome.signal, error);
+    // Wine's module errors tell a DLL that is missing; the rest stays as set.
+    std::vector<std::string> environment;
+    if (windows) {
+      const char* debug = std::getenv("WINEDEBUG");
+      environment.push_back(std::string("WINEDEBUG=") +
+                            (debug != nullptr && *debug != '\0' ? debug : "-all") + ",err+module");
+    }
+    ProcessEnd end;
+    ok = RunAndWait(argv, environment, outcome.directory, end, error);
+    // A failed exec names the script that starts wine, or the program.
+    if (ok) DescribeEnding(end, windows ? argv[0] : request.program.string(), windows, outcome);
   }
   if (ok) {
     outcome.outputPresent =

@@ -15,18 +15,29 @@ struct RunRequest {
   bool keepDirectory = false;
 };
 
+// How the program's run ended.
+enum class Ending {
+  Exited,      // it ran and exited with exitCode
+  Crashed,     // a signal ended it, or (under wine) an unhandled exception
+  NotStarted,  // it could not start: exec failed, or a shared library or DLL is missing
+};
+
 struct RunOutcome {
   std::filesystem::path directory;  // the program directory (removed unless kept)
   std::vector<std::u16string> inputLines;
-  int exitCode = 0;            // the program's exit code
+  Ending ending = Ending::Exited;
+  int exitCode = 0;            // the program's exit code (under wine: its low byte)
   int signal = 0;              // the signal that ended it, 0 when none
+  std::string message;         // how it crashed or why it did not start, in the words
+                               // of the system, the loader or wine; empty otherwise
   bool outputPresent = false;  // the exchange file exists after the run
   bool unchanged = false;      // it holds exactly what the host wrote
   std::vector<std::u16string> outputLines;
 };
 
 // Runs the program; false, with `error` set, when hostsim could not prepare
-// the directory, write the input or start the program.
+// the directory or write the input. A program that cannot start is an
+// outcome (Ending::NotStarted), not an error.
 bool RunProgram(const RunRequest& request, RunOutcome& outcome, std::string& error);
 
 // Reads a text file into lines by its byte-order mark; the raw bytes too.
@@ -38,8 +49,25 @@ bool ReadExchangeFile(const std::filesystem::path& path, std::vector<std::u16str
 // empty path when that file does not exist.
 std::filesystem::path FindWineRun(const std::filesystem::path& programDir);
 
-// Starts argv[0] with the arguments in `directory` and waits for it.
-bool RunAndWait(const std::vector<std::string>& argv, const std::filesystem::path& directory,
-                int& exitCode, int& signal, std::string& error);
+// What became of a started process.
+struct ProcessEnd {
+  bool started = false;  // exec succeeded
+  int startErrno = 0;    // why not, when it did not
+  int exitCode = 0;
+  int signal = 0;      // the signal that ended it, 0 when none
+  std::string errors;  // what it wrote on stderr (also passed on to hostsim's)
+};
+
+// Starts argv[0] with the arguments in `directory`, with the variables of
+// `environment` ("NAME=value") set, and waits for it. False, with `error`
+// set, only when hostsim could not create a process.
+bool RunAndWait(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+                const std::filesystem::path& directory, ProcessEnd& end, std::string& error);
+
+// Fills the ending, exit code, signal and message of `outcome` from a
+// process's end; `windows`: the program ran under wine, whose messages on
+// stderr tell a missing DLL and an unhandled exception.
+void DescribeEnding(const ProcessEnd& end, const std::string& program, bool windows,
+                    RunOutcome& outcome);
 
 }  // namespace hostsim

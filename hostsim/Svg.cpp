@@ -16,6 +16,7 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr const char* kGrey = "#9a9a9a";
 constexpr const char* kGreyFill = "#cfcfcf";
+constexpr const char* kOutputSample = "#00c0c0";  // colour 1
 
 double Radians(double degrees) {
   return degrees * kPi / 180;
@@ -153,11 +154,17 @@ class Writer {
   std::string EllipseArc(Point c, double r, double flat, double tilt, double start, double sweep,
                          bool moveTo) const;
   std::string TextElement(const TextShape& t, const std::string& colour) const;
+  void Legend();
+  // What became of the run; a drawing marked cancelled without a note was.
+  std::string Note() const {
+    return !d_.note.empty() ? d_.note : d_.cancelled ? "cancelled: unchanged" : "";
+  }
 
   const Drawing& d_;
   const SvgOptions& o_;
   std::string out_;
-  double u_ = 1;  // one pixel in drawing units
+  double u_ = 1;               // one pixel in drawing units
+  double left_ = 0, top_ = 0;  // the picture's top left corner in SVG units
 };
 
 std::string Writer::Stroke(const Entity& e) const {
@@ -443,6 +450,8 @@ std::string Writer::Run() {
   const double pixels = std::max(o_.pixels, 16);
   const double perUnit = pixels / std::max(w, h);
   u_ = 1 / perUnit;
+  left_ = box.x0;
+  top_ = -box.y1;
 
   out_ = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   out_ += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
@@ -451,7 +460,7 @@ std::string Writer::Run() {
           " " + Y(box.y1) + " " + Num(w) + " " + Num(h) + "\">\n";
   out_ += "<title>" +
           (d_.settings.fileName.empty() ? std::string("hostsim") : Xml(d_.settings.fileName)) +
-          (d_.cancelled ? " (cancelled: unchanged)" : "") + "</title>\n";
+          (Note().empty() ? "" : " (" + Xml(platform::FromUtf8(Note())) + ")") + "</title>\n";
   for (const Comment& c : d_.comments) out_ += "<desc>" + Xml(c.text) + "</desc>\n";
   out_ += "<rect class=\"background\" x=\"" + X(box.x0) + "\" y=\"" + Y(box.y1) + "\" width=\"" +
           Num(w) + "\" height=\"" + Num(h) + "\" fill=\"#ffffff\"/>\n";
@@ -468,8 +477,43 @@ std::string Writer::Run() {
     out_ += "</g>\n";
   }
   Group(Role::Output);
+  Legend();
   out_ += "</svg>\n";
   return std::move(out_);
+}
+
+// In the top left corner, a fixed size on screen: what grey and colour mean,
+// and what became of the run when it did not just end.
+void Writer::Legend() {
+  const double size = 12 * u_, gap = 6 * u_, swatch = 24 * u_;
+  std::vector<std::pair<const char*, std::string>> rows = {
+      {kGrey, "input: the file from the host"},
+      {kOutputSample, "output: the commands of the program, in their colours"}};
+  if (!Note().empty()) {
+    rows.push_back({nullptr, Note() + (d_.cancelled ? "; nothing drawn in colour" : "")});
+  }
+  const double x0 = left_ + gap, y0 = top_ + gap;
+  const double height = gap + rows.size() * (size + gap);
+  size_t longest = 0;
+  for (const auto& [colour, text] : rows) longest = std::max(longest, text.size());
+  out_ += "<g id=\"legend\" font-family=\"IPAGothic, sans-serif\" font-size=\"" + Num(size) +
+          "\">\n<rect x=\"" + Num(x0) + "\" y=\"" + Num(y0) + "\" width=\"" +
+          Num(swatch + 3 * gap + 0.6 * size * static_cast<double>(longest)) + "\" height=\"" +
+          Num(height) +
+          "\" fill=\"#ffffff\" fill-opacity=\"0.85\" stroke=\"#c0c0c0\" stroke-width=\"" + Num(u_) +
+          "\"/>\n";
+  double y = y0 + gap + size;
+  for (const auto& [colour, text] : rows) {
+    if (colour != nullptr) {
+      out_ += "<path class=\"legend-swatch\" d=\"M" + Num(x0 + gap) + " " + Num(y - size / 3) +
+              "h" + Num(swatch) + "\" stroke=\"" + colour + "\" stroke-width=\"" + Num(2 * u_) +
+              "\"/>\n";
+    }
+    out_ += "<text x=\"" + Num(x0 + 2 * gap + swatch) + "\" y=\"" + Num(y) +
+            "\" fill=\"#404040\">" + Xml(platform::FromUtf8(text)) + "</text>\n";
+    y += size + gap;
+  }
+  out_ += "</g>\n";
 }
 
 }  // namespace

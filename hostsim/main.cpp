@@ -18,7 +18,9 @@ using namespace hostsim;
 
 namespace {
 
-constexpr int kDone = 0, kFailed = 1, kProblems = 2;
+// Exit statuses; the program's own failure (3 to 5) comes before 2.
+constexpr int kDone = 0, kFailed = 1, kProblems = 2, kProgramFailed = 3, kProgramCrashed = 4,
+              kProgramNotStarted = 5;
 
 const char kUsage[] =
     "usage:\n"
@@ -31,9 +33,20 @@ const char kUsage[] =
     "  hostsim render FILE --svg OUT.svg [--input ORIGINAL]\n"
     "      Carries out FILE as the program's output; ORIGINAL is the file the host\n"
     "      wrote before the run. Its entities are drawn grey, FILE's in colour.\n"
-    "Lines that cannot be interpreted are reported on stderr with their numbers.\n"
-    "Exit status: 0 done; 1 hostsim could not do its work; 2 some lines could not\n"
-    "be interpreted, or the program failed or left no JWC_TEMP.TXT.\n";
+    "The SVG's legend says so, and how the run ended when it did not just end\n"
+    "(cancelled, failed, crashed, could not start).\n"
+    "Lines that cannot be interpreted are reported on stderr with their numbers;\n"
+    "what the program writes on stdout or stderr is passed on to stderr.\n"
+    "Exit status, the first that applies:\n"
+    "  5  the program could not start: it cannot be executed, or a shared library\n"
+    "     or (under wine) a DLL it needs is missing; the message says which\n"
+    "  4  the program crashed: a signal ended it, or under wine an unhandled\n"
+    "     exception (wine's message is quoted)\n"
+    "  3  the program exited with an error: an exit code other than 0 (under wine\n"
+    "     abort() in a MinGW program gives 3)\n"
+    "  2  some lines could not be interpreted, or the program left no JWC_TEMP.TXT\n"
+    "  1  hostsim could not do its work\n"
+    "  0  done, a cancelled run (the file left unchanged) included\n";
 
 int Usage(const char* problem) {
   if (problem) fprintf(stderr, "hostsim: %s\n", problem);
@@ -94,11 +107,12 @@ bool Parse(int argc, char** argv, Arguments& a, std::string& problem) {
 // program's; prints what could not be interpreted. Returns the drawing.
 Drawing Build(const std::vector<std::u16string>* input, const std::string& inputName,
               const std::vector<std::u16string>* output, const std::string& outputName,
-              bool unchanged) {
+              bool unchanged, const std::string& note) {
   Drawing drawing;
   Interpreter interpreter(drawing);
   if (input) interpreter.Interpret(*input, Role::Input, inputName);
   drawing.cancelled = unchanged;
+  drawing.note = note;
   if (output && !unchanged) interpreter.Interpret(*output, Role::Output, outputName);
   for (const Diagnostic& d : drawing.diagnostics) {
     fprintf(stderr, "hostsim: %s\n", FormatDiagnostic(d).c_str());
@@ -106,9 +120,9 @@ Drawing Build(const std::vector<std::u16string>* input, const std::string& input
   return drawing;
 }
 
-void PrintOutput(const Drawing& drawing, size_t lines, bool unchanged) {
+void PrintOutput(const Drawing& drawing, size_t lines, bool unchanged, const char* why) {
   if (unchanged) {
-    printf("output: unchanged: the run was cancelled; drawn grey\n");
+    printf("output: unchanged: %s; drawn grey\n", why);
   } else if (drawing.noOperation && lines == 1) {
     printf("output: \"hq\": the program sent no commands\n");
   } else {
@@ -137,30 +151,59 @@ int Run(const Arguments& a) {
     fprintf(stderr, "hostsim: %s\n", error.c_str());
     return kFailed;
   }
-  bool problems = false;
-  if (outcome.signal != 0) {
-    printf("program: %s (ended by signal %d)\n", a.file.c_str(), outcome.signal);
-    problems = true;
-  } else {
-    printf("program: %s (exit code %d)\n", a.file.c_str(), outcome.exitCode);
-    problems = outcome.exitCode != 0;
+  // The program line, the note for the picture, why a file came back
+  // unchanged, and the status the program's end gives.
+  const std::string program = a.file;
+  std::string note, why = "the run was cancelled";
+  int status = kDone;
+  const std::string code = "exit code " + std::to_string(outcome.exitCode);
+  switch (outcome.ending) {
+    case Ending::NotStarted:
+      printf("program: %s could not start: %s\n", program.c_str(), outcome.message.c_str());
+      note = "could not start";
+      status = kProgramNotStarted;
+      break;
+    case Ending::Crashed:
+      note = outcome.signal != 0 ? "crashed: signal " + std::to_string(outcome.signal) + " (" +
+                                       outcome.message + ")"
+                                 : "crashed: " + code;
+      printf("program: %s %s%s\n", program.c_str(), note.c_str(),
+             outcome.signal != 0 ? "" : ("; " + outcome.message).c_str());
+      why = "the program crashed";
+      status = kProgramCrashed;
+      break;
+    case Ending::Exited:
+      if (outcome.exitCode == 0) {
+        printf("program: %s (exit code 0)\n", program.c_str());
+      } else {
+        note = "failed: " + code;
+        printf("program: %s %s\n", program.c_str(), note.c_str());
+        why = "the program failed";
+        status = kProgramFailed;
+      }
+      break;
   }
   if (a.keep) printf("program directory: %s\n", outcome.directory.string().c_str());
 
-  const Drawing drawing =
-      Build(&outcome.inputLines, "input", outcome.outputPresent ? &outcome.outputLines : nullptr,
-            "output", outcome.unchanged);
+  const bool started = outcome.ending != Ending::NotStarted;
+  const bool unchanged = !started || outcome.unchanged;
+  if (unchanged && note.empty()) note = "cancelled: unchanged";
+  const Drawing drawing = Build(&outcome.inputLines, "input",
+                                started && outcome.outputPresent ? &outcome.outputLines : nullptr,
+                                "output", unchanged, note);
   printf("input: %s, %zu lines: %s\n", a.input.empty() ? "built-in sample" : a.input.c_str(),
          outcome.inputLines.size(), CountEntities(drawing, Role::Input).c_str());
-  if (outcome.outputPresent) {
-    PrintOutput(drawing, outcome.outputLines.size(), outcome.unchanged);
+  bool problems = !drawing.diagnostics.empty();
+  if (!started) {
+    printf("output: none: the program did not start; drawn grey\n");
+  } else if (outcome.outputPresent) {
+    PrintOutput(drawing, outcome.outputLines.size(), outcome.unchanged, why.c_str());
   } else {
     printf("output: the program left no JWC_TEMP.TXT; the host draws nothing\n");
     problems = true;
   }
-  if (!drawing.diagnostics.empty()) problems = true;
   if (!WriteSvg(drawing, a.svg)) return kFailed;
-  return problems ? kProblems : kDone;
+  return status != kDone ? status : problems ? kProblems : kDone;
 }
 
 int Render(const Arguments& a) {
@@ -175,13 +218,13 @@ int Render(const Arguments& a) {
     return kFailed;
   }
   const bool unchanged = !a.input.empty() && inputBytes == outputBytes;
-  const Drawing drawing =
-      Build(a.input.empty() ? nullptr : &input, a.input, &output, a.file, unchanged);
+  const Drawing drawing = Build(a.input.empty() ? nullptr : &input, a.input, &output, a.file,
+                                unchanged, unchanged ? "cancelled: unchanged" : "");
   if (!a.input.empty()) {
     printf("input: %s, %zu lines: %s\n", a.input.c_str(), input.size(),
            CountEntities(drawing, Role::Input).c_str());
   }
-  PrintOutput(drawing, output.size(), unchanged);
+  PrintOutput(drawing, output.size(), unchanged, "the run was cancelled");
   if (!WriteSvg(drawing, a.svg)) return kFailed;
   return drawing.diagnostics.empty() ? kDone : kProblems;
 }

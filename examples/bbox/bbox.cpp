@@ -1,13 +1,14 @@
 // bbox: an external command without a dialog. It draws the bounding box of
 // the selection as four lines on the host's current layer, with the host's
 // current colour, line type and width. An arc or a circular solid counts with
-// its whole circle or ellipse, a text with the box of its height along its
-// direction.
+// its whole circle or ellipse, a text with an estimate of its box (AddText).
 #include <jwwgaibu/JwwGaibu.h>
+#include <jwwgaibu/MyFunc.h>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 namespace {
 
@@ -34,15 +35,30 @@ struct Box {
     Add(cx - dx, cy - dy);
     Add(cx + dx, cy + dy);
   }
-  // A text from (x, y) along (dx, dy), `height` high.
+  // A text. The file gives its start point, its direction (a vector whose
+  // length means nothing) and its character sizes, not how long the host
+  // draws it. The box assumes the start point is the lower left corner and
+  // every character mw wide (a half-width one half of that) with md between
+  // characters, mh high: the font's own widths make the drawn text somewhat
+  // shorter or longer.
   void AddText(const JwwGaibu::TJwwEntText& t) {
-    const double length = std::hypot(t.x2, t.y2);
-    const double nx = length > 0 ? -t.y2 / length * t.mh : 0;
-    const double ny = length > 0 ? t.x2 / length * t.mh : t.mh;
+    double length = 0;
+    int characters = 0;
+    for (const char16_t c : t.st) {
+      const std::u16string_view one(&c, 1);
+      if (MyFunc::SurrogateKind(one) == 2) continue;  // a pair is one character
+      length += MyFunc::IsHalfWidthChar(one) ? t.mw / 2 : t.mw;
+      ++characters;
+    }
+    if (characters > 1) length += t.md * (characters - 1);
+    const double norm = std::hypot(t.x2, t.y2);
+    const double ux = norm > 0 ? t.x2 / norm : 1, uy = norm > 0 ? t.y2 / norm : 0;
+    const double dx = ux * length, dy = uy * length;  // along the text
+    const double nx = -uy * t.mh, ny = ux * t.mh;     // up the characters
     Add(t.x1, t.y1);
-    Add(t.x1 + t.x2, t.y1 + t.y2);
+    Add(t.x1 + dx, t.y1 + dy);
     Add(t.x1 + nx, t.y1 + ny);
-    Add(t.x1 + t.x2 + nx, t.y1 + t.y2 + ny);
+    Add(t.x1 + dx + nx, t.y1 + dy + ny);
   }
 };
 

@@ -21,9 +21,10 @@ int main() {
   for (const auto& a : jg.EntArcView()) jg.A_Ten(a.cx, a.cy), ++marked;
 
   jg.S_Comment(u"centres marked: " + MyFunc::IntToText(marked));
-  // Every entity with its own attributes (16 and -1 keep each one's own), the
-  // new points among them; Escape held down stops it and nothing is drawn.
-  jg.S_EntAllp(16, 16, -1, -1, -1, -1, -1, 0);
+  // Every entity with its own attributes, the new points among them; Escape
+  // held down stops it and nothing is drawn.
+  jg.S_EntAllp(jg.kKeepLGrp, jg.kKeepLay, jg.kKeepCol, jg.kKeepLtp, jg.kKeepWid, jg.kKeepTextCol,
+               jg.kKeepMbs, 0);
   jg.SaveTempFile(file);
   return 0;
 }

@@ -18,121 +18,152 @@
 
 namespace JwwGaibu {
 
-// Attributes every entity carries. Attr bits: 1 "z1", 2 "z2", 4 "z3", 8 "z4", 16 "z5".
+// The records: each holds what one entity line of JWC_TEMP.TXT says (a
+// dimension: three lines), or what an A_ adder was given. Coordinates and
+// sizes are millimetres on the drawing, angles degrees counter-clockwise.
+
+// Attributes every entity carries: those in force when its line was read (or
+// the working attributes when an A_ adder added it).
 struct TJwwEntAttr {
-  int32_t IPNo = 0;  // indicated point attached by an "hhp" line, 0 when none
-  int32_t LGrp = 0;  // layer group 0..15
-  int32_t Lay = 0;   // layer 0..15
-  int32_t Col = 0;   // colour number (points: point colour; texts: text-kind colour)
-  int32_t Ltp = 0;   // line type
-  int32_t Wid = 0;   // line width
-  int32_t Attr = 0;
+  int32_t IPNo = 0;  // number of the indicated point (IPoints) that an "hhp"
+                     // line between the previous entity and this one named; 0 none
+  int32_t LGrp = 0;  // layer group 0..15 (A_LGrp does not check)
+  int32_t Lay = 0;   // layer 0..15 within the layer group (A_Lay does not check)
+  int32_t Col = 0;   // colour number: the line colour; points and marks: the
+                     // point colour ("pn"); texts: the colour of the text kind;
+                     // solids: 10 means the RGB value in Color
+  int32_t Ltp = 0;   // line type number
+  int32_t Wid = 0;   // line width (S_Wid sends one only when the host did: WidF)
+  int32_t Attr = 0;  // attribute bits: 1 "z1", 2 "z2", 4 "z3", 8 "z4", 16 "z5"
   bool operator==(const TJwwEntAttr&) const = default;
 };
 
-// One entry of the entity index: kind 1..15 and position in that kind's array.
+// One entry of the entity index EntNo: which array and where in it.
 struct TJwwEntNo {
-  int32_t yn = 0;
-  int32_t no = 0;
+  int32_t yn = 0;  // entity kind 1..15 (kEntLine ... kEntSldG below)
+  int32_t no = 0;  // 0-based position in the array of that kind
   bool operator==(const TJwwEntNo&) const = default;
 };
 
 struct TJwwEntLine {
   TJwwEntAttr att;
-  int32_t CrvNo = 0;  // > 0 ties the line to the other lines of its curve
-  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  // Curve number: > 0 for the lines of one "pl" ... "#" block, counted from 1
+  // in file order; 0 for a single line and for lines added by A_Line.
+  int32_t CrvNo = 0;
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // start point and end point
   bool operator==(const TJwwEntLine&) const = default;
 };
 
 struct TJwwEntCircle {
   TJwwEntAttr att;
-  double cx = 0, cy = 0, cr = 0;
+  double cx = 0, cy = 0;  // centre
+  double cr = 0;          // radius
   bool operator==(const TJwwEntCircle&) const = default;
 };
 
+// An arc of a circle or of an ellipse.
 struct TJwwEntArc {
   TJwwEntAttr att;
-  double cx = 0, cy = 0, cr = 0;
-  double sa = 0, ea = 0;  // start and end angle
-  double he = 0;          // flatness
-  double ka = 0;          // tilt angle
+  double cx = 0, cy = 0;  // centre
+  double cr = 0;          // radius (of an ellipse: along its tilted axis)
+  double sa = 0, ea = 0;  // start and end angle, degrees counter-clockwise
+  double he = 0;          // flatness: the other radius is cr * he; 1 a circular arc
+  double ka = 0;          // tilt of the axis that cr lies on, degrees
   bool operator==(const TJwwEntArc&) const = default;
 };
 
+// A text. `no` is the key of its line, a numbering of its own; the text kind
+// `cn` is the other numbering ("cn" lines, S_Mjs). The file gives the start
+// point, the direction and the character sizes, not the drawn length.
 struct TJwwEntText {
-  TJwwEntAttr att;
-  int32_t no =
-      0;  // key: 0 "ch", 1 "cv", 2 "cs", 3 "cr", 4 "co", 5 "cp", 6 "ct", 7 "ck", 8 "cz", 9 "c2"
-  int32_t cc = 0;                 // Mbs code 0..8
-  int32_t cn = 0;                 // text kind: 1..10 an entry of Mojisyu, 0 free size
-  double mw = 0, mh = 0, md = 0;  // character width, height, spacing
+  TJwwEntAttr att;  // att.Col: the colour of the text kind
+  // Key of its line: 0 "ch", 1 "cv", 2 "cs", 3 "cr", 4 "co", 5 "cp", 6 "ct",
+  // 7 "ck", 8 "cz", 9 "c2"; the echo sends the text under the same key.
+  int32_t no = 0;
+  int32_t cc = 0;  // Mbs code 0..8 of the last "cc" line (0 when none)
+  // Text kind: 1..10 one of the host's kinds (Mojisyu), whose sizes and
+  // colour the text took; 0, or any other number, a free size.
+  int32_t cn = 0;
+  double mw = 0, mh = 0, md = 0;  // character width, height, spacing between characters
   double x1 = 0, y1 = 0;          // start point
-  double x2 = 0, y2 = 0;          // direction vector
-  SharedText fo;                  // font name, shared with the other texts of that font
-  std::u16string st;              // the text
+  // Direction: a vector from the start point, not the end point; its length
+  // is not the length of the text.
+  double x2 = 0, y2 = 0;
+  // Font name with its angle brackets ("<ＭＳ ゴシック>"), shared with the
+  // other texts of that font.
+  SharedText fo;
+  std::u16string st;  // the text: everything after the quote of its line
   bool operator==(const TJwwEntText&) const = default;
 };
 
 struct TJwwEntPnt {
-  TJwwEntAttr att;
-  double px = 0, py = 0;
+  TJwwEntAttr att;        // att.Col: the point colour
+  double px = 0, py = 0;  // position
   bool operator==(const TJwwEntPnt&) const = default;
 };
 
+// A point drawn with a mark.
 struct TJwwEntMark {
-  TJwwEntAttr att;
-  double px = 0, py = 0;
-  double bai = 0;  // size factor
-  double ang = 0;
-  int32_t cod = 0;  // mark code
+  TJwwEntAttr att;        // att.Col: the point colour
+  double px = 0, py = 0;  // position
+  double bai = 0;         // size factor of the mark
+  double ang = 0;         // angle of the mark, degrees
+  int32_t cod = 0;        // mark code (S_Mark sends -7..11)
   bool operator==(const TJwwEntMark&) const = default;
 };
 
+// A dimension: its line and its text, each with attributes of its own.
 struct TJwwEntDim {
-  TJwwEntAttr att;  // the dimension's own attributes
-  TJwwEntLine lin;  // dimension line
-  TJwwEntText txt;  // dimension text
+  TJwwEntAttr att;  // its own; the echo sends its layer group, layer and bits
+  TJwwEntLine lin;  // dimension line; the echo sends its colour, type and width
+  TJwwEntText txt;  // dimension text (no 2, key "cs"), as written
   bool operator==(const TJwwEntDim&) const = default;
 };
 
+// A block: read and kept, never sent back (the echo leaves blocks out, and
+// there is no command that writes one).
 struct TJwwEntBlk {
   TJwwEntAttr att;
-  double px = 0, py = 0;
-  std::u16string nam;
+  double px = 0, py = 0;  // insertion point
+  std::u16string nam;     // block name
   bool operator==(const TJwwEntBlk&) const = default;
 };
 
+// Solids: filled areas. Color is their RGB value (red + 256 green + 65536
+// blue) when att.Col is 10; with any other att.Col they take that colour.
 struct TJwwEntSld2 {
   TJwwEntAttr att;
-  int32_t Color = 0;  // RGB value, used when att.Col is 10
-  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  int32_t Color = 0;
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // its two points
   bool operator==(const TJwwEntSld2&) const = default;
 };
 
 struct TJwwEntSld3 {
   TJwwEntAttr att;
   int32_t Color = 0;
-  double x1 = 0, y1 = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0;
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0;  // the corners of a triangle
   bool operator==(const TJwwEntSld3&) const = default;
 };
 
 struct TJwwEntSld4 {
   TJwwEntAttr att;
   int32_t Color = 0;
-  double x1 = 0, y1 = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0, x4 = 0, y4 = 0;
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0, x4 = 0, y4 = 0;  // the corners, in order
   bool operator==(const TJwwEntSld4&) const = default;
 };
 
-// "sc" and "se" solids.
+// "sc" and "se" solids: a circle or ellipse (centre, radius, flatness and tilt
+// as for TJwwEntArc), from angle sa with a second angle value da.
 struct TJwwEntSldC {
   TJwwEntAttr att;
   int32_t Color = 0;
   double cx = 0, cy = 0, cr = 0, he = 0, ka = 0, sa = 0, da = 0;
-  int32_t fl = 0;  // the solid's code
+  int32_t fl = 0;  // the solid's code, the last value of its line
+                   // (S_SolidC sends 0, 5, 100 or -1; S_SolidD 0 or 100)
   bool operator==(const TJwwEntSldC&) const = default;
 };
 
-// "so" and "sg" solids.
+// "so" and "sg" solids: as "sc", with an inner radius.
 struct TJwwEntSldD {
   TJwwEntAttr att;
   int32_t Color = 0;
@@ -141,22 +172,26 @@ struct TJwwEntSldD {
   bool operator==(const TJwwEntSldD&) const = default;
 };
 
+// An indicated point: a point the user indicated in the host for this run
+// of the command, from an "hp" line. The host writes one line per point it
+// asked the user for, none when it asked for none.
 struct TJwwIndPoint {
-  bool flg = false;  // the entry holds a point
-  double x = 0, y = 0;
-  int32_t sta = 0;  // suffix of its "hp" line: 0 none, 1 "-", 2 "ln", 3 "ci", 4 "ch"
+  bool flg = false;     // the entry holds a point: its "hp" line was read
+  double x = 0, y = 0;  // the point
+  int32_t sta = 0;      // suffix of its "hp" line: 0 none, 1 "-", 2 "ln", 3 "ci", 4 "ch"
   bool operator==(const TJwwIndPoint&) const = default;
 };
 
+// One segment of the polyline buffer t_PLine (S_PLineSet).
 struct TJwwPLine {
-  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // start point and end point
   bool operator==(const TJwwPLine&) const = default;
 };
 
-// One of the host's ten predefined text kinds.
+// One of the host's ten predefined text kinds ("hcw", "hch", "hcd", "hcc").
 struct TJwwMojisyu {
-  double mw = 0, mh = 0, md = 0;
-  int32_t mc = 0;
+  double mw = 0, mh = 0, md = 0;  // character width, height, spacing
+  int32_t mc = 0;                 // text colour
   bool operator==(const TJwwMojisyu&) const = default;
 };
 
@@ -237,9 +272,9 @@ class TJGdata {
  public:
   // Drawing settings from the host's header lines.
   bool MojiCode = false;               // the file was read as UTF-8; SaveTempFile then writes UTF-8
-  double Jikukaku = 0.0;               // axis angle in degrees ("hk")
+  double Jikukaku = 0.0;               // axis angle in degrees ("hk"); nothing applies it for you
   std::u16string ZumenFile;            // drawing file name ("file=")
-  std::array<double, 16> LGrpScale{};  // scale of each layer group ("hs")
+  std::array<double, 16> LGrpScale{};  // scale of each layer group ("hs"; 1 when none)
   double ZumenXsize = 1189.0;          // sheet width ("hzs")
   double ZumenYsize = 841.0;           // sheet height
   std::array<TJwwMojisyu, 11> Mojisyu{};  // text kinds 1..10 ("hcw", "hch", "hcd", "hcc"); 0 unused
@@ -247,8 +282,9 @@ class TJGdata {
   bool Zusun = false;                     // the file held a "bz" line; the echo sends it back
   double AreaX1 = 0, AreaY1 = 0, AreaX2 = 0, AreaY2 = 0;  // corners of the "hn" line
 
-  // The host's current attributes, each from the first line of its kind: what
-  // a new entity should be drawn with.
+  // The host's current attributes, each from the first line of its kind (the
+  // value here when the file has none): what a new entity should be drawn
+  // with. Only reading sets them; no S_ or A_ operation changes them.
   int32_t CurLGrp = 0;     // layer group
   int32_t CurLay = 0;      // layer
   int32_t CurCol = 1;      // line colour
@@ -262,13 +298,19 @@ class TJGdata {
   std::u16string CurFont;  // font name, with its angle brackets
 
   // Tables.
-  std::vector<TJwwIndPoint> IPoints;     // 100 indicated points; "hp" fills 1..99
-  int32_t IPointN = 0;                   // number of "hp" lines stored
+  // The names are read as the tokeniser splits the line: a name written
+  // after a blank ("lgn 基本") begins with one blank, " 基本", and a run of
+  // blanks in it comes back as one.
+  std::vector<TJwwIndPoint> IPoints;     // 100: entry n holds indicated point n
+                                         // (1..99) when its flg is set; 0 unused
+  int32_t IPointN = 0;                   // number of "hp" lines stored (a number
+                                         // given twice counts twice)
   bool WidF = false;                     // an "lw" line was read: widths are sent
-  std::vector<int32_t> LGrpStat;         // 16: status of each layer group
-  std::vector<std::u16string> LGrpName;  // 16: name of each layer group
-  std::vector<int32_t> LayStat;          // 256, at group * 16 + layer
-  std::vector<std::u16string> LayName;   // 256, at group * 16 + layer
+  std::vector<int32_t> LGrpStat;         // 16: status number of each layer group,
+                                         // the second value of its "lg" line
+  std::vector<std::u16string> LGrpName;  // 16: name of each layer group ("lgn")
+  std::vector<int32_t> LayStat;          // 256, at group * 16 + layer ("ly")
+  std::vector<std::u16string> LayName;   // 256, at group * 16 + layer ("lyn")
 
   // Entities: an index in file order and one array per kind. Each array's
   // length is a multiple of 1000 and at least its count; only the first
@@ -513,8 +555,10 @@ class TJGdata {
   void S_PLineReset();
 
   // ---- Sending the model back ----
-  // Every entity in index order, each with its attribute lines, then the
-  // host's current layer group and layer again. Overrides:
+  // Every entity in index order, read or added, each with its attribute
+  // lines, then the host's current layer group and layer again. The host
+  // draws them as new entities; whether it also removes the selected ones is
+  // the host's own setting for external commands. Overrides:
   //   a1 layer group, a2 layer (each kept when outside 0..15);
   //   a3 colour (line colour; point colour of points and marks; on solids
   //      10 selects the RGB value a8), a4 line type, a5 line width,
@@ -525,6 +569,18 @@ class TJGdata {
   // (polled every 100 entities) empties the buffer and stops. For a large
   // model a worker thread formats the line entities' numbers ahead, reading
   // the model while the call lasts.
+  // Every entity onto layer 3 of its own layer group, all else kept:
+  //   jg.S_EntAll(jg.kKeepLGrp, 3, jg.kKeepCol, jg.kKeepLtp, jg.kKeepWid,
+  //               jg.kKeepTextCol, jg.kKeepMbs, 0);
+
+  // Keep values of the overrides: each entity keeps its own attribute.
+  static constexpr int32_t kKeepLGrp = 16;     // a1; so does any value outside 0..15
+  static constexpr int32_t kKeepLay = 16;      // a2; the same
+  static constexpr int32_t kKeepCol = -1;      // a3
+  static constexpr int32_t kKeepLtp = -1;      // a4
+  static constexpr int32_t kKeepWid = -1;      // a5
+  static constexpr int32_t kKeepTextCol = -1;  // a6
+  static constexpr int32_t kKeepMbs = -1;      // a7
   void S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6, int32_t a7,
                 int32_t a8);
   // The same, with the lines of each polyline (CrvNo > 0) sent as one "pl"

@@ -2,6 +2,7 @@
 // and the command line as a user calls it.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -100,14 +101,108 @@ TEST_F(HostsimRun, ReportsWhatKeepsItFromRunning) {
   } cases[] = {
       {{dir_ / "missing", {}, false}, "no program file"},
       {{Program("p", "exit 0"), dir_ / "no-input.txt", false}, "cannot read"},
-      {{Program("noexec", "exit 0"), {}, false}, "cannot start"},
   };
-  fs::permissions(dir_ / "noexec", fs::perms::owner_read | fs::perms::owner_write);
   for (Case& c : cases) {
     RunOutcome outcome;
     std::string error;
     EXPECT_FALSE(RunProgram(c.request, outcome, error));
     EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+  }
+}
+
+// A copy of the probe under a name that says how it ends.
+fs::path Probe(const fs::path& dir, const std::string& name) {
+  fs::copy_file(HOSTSIM_PROBE, dir / name, fs::copy_options::overwrite_existing);
+  return dir / name;
+}
+
+// A crash, an error exit and a failed start are told apart from a cancel,
+// with the signal, the exit code or the system's or loader's words.
+TEST_F(HostsimRun, TellsHowTheProgramEnded) {
+  Program("noexec", "exit 0");
+  fs::permissions(dir_ / "noexec", fs::perms::owner_read | fs::perms::owner_write);
+  std::ofstream(dir_ / "nointerpreter") << "#!/no/such/interpreter\n";
+  fs::permissions(dir_ / "nointerpreter", fs::perms::owner_all);
+  fs::copy_file(HOSTSIM_PROBE_NEEDS_LIB, dir_ / "needs-lib");
+  struct Case {
+    fs::path program;
+    Ending ending;
+    int exitCode, signal;
+    std::string message;  // a part of it
+  } cases[] = {
+      {Probe(dir_, "cancels"), Ending::Exited, 0, 0, ""},
+      {Probe(dir_, "exits-3"), Ending::Exited, 3, 0, ""},
+      {Probe(dir_, "aborts"), Ending::Crashed, 0, SIGABRT, "Aborted"},
+      {Program("killed", "kill -KILL $$"), Ending::Crashed, 0, SIGKILL, "Killed"},
+      {dir_ / "noexec", Ending::NotStarted, 127, 0,
+       "cannot start " + (dir_ / "noexec").string() + ": Permission denied"},
+      {dir_ / "nointerpreter", Ending::NotStarted, 127, 0, "No such file or directory"},
+      {dir_ / "needs-lib", Ending::NotStarted, 127, 0,
+       "error while loading shared libraries: libhostsim_probe_lib.so"},
+  };
+  for (const Case& c : cases) {
+    RunRequest request{c.program, {}, false};
+    RunOutcome outcome;
+    std::string error;
+    ASSERT_TRUE(RunProgram(request, outcome, error)) << c.program << ": " << error;
+    EXPECT_EQ(outcome.ending, c.ending) << c.program;
+    EXPECT_EQ(outcome.exitCode, c.exitCode) << c.program;
+    EXPECT_EQ(outcome.signal, c.signal) << c.program;
+    EXPECT_NE(outcome.message.find(c.message), std::string::npos)
+        << c.program << ": " << outcome.message;
+    if (c.message.empty()) {
+      EXPECT_EQ(outcome.message, "") << c.program;
+    }
+    EXPECT_TRUE(outcome.unchanged) << c.program;
+  }
+}
+
+// Under wine, the messages on stderr tell a missing DLL and a crash from an
+// exit code (these are wine 8's words).
+TEST(HostsimEnding, WineMessages) {
+  struct Case {
+    int exitCode;
+    std::string errors;
+    bool windows;
+    Ending ending;
+    std::string message;
+  } cases[] = {
+      {53,
+       "0024:err:module:import_dll Library foo.dll (which is needed by "
+       "L\"Z:\\\\tmp\\\\needs.exe\") not found\r\n"
+       "0024:err:module:LdrInitializeThunk Importing dlls for L\"Z:\\\\tmp\\\\needs.exe\" "
+       "failed, status c0000135\r\n",
+       true, Ending::NotStarted,
+       "0024:err:module:import_dll Library foo.dll (which is needed by "
+       "L\"Z:\\\\tmp\\\\needs.exe\") not found"},
+      {53, "0024:err:module:LdrInitializeThunk Importing dlls for L\"x.exe\" failed\n", true,
+       Ending::NotStarted,
+       "0024:err:module:LdrInitializeThunk Importing dlls for L\"x.exe\" failed"},
+      {5,
+       "wine: Unhandled page fault on write access to 0000000000000000 at address "
+       "0000000140001549 (thread 0110), starting debugger...\nUnhandled exception: page fault\n",
+       true, Ending::Crashed,
+       "wine: Unhandled page fault on write access to 0000000000000000 at address "
+       "0000000140001549 (thread 0110), starting debugger..."},
+      // Under load wine at times gives exit code 0 for a crash.
+      {0, "wine: Unhandled page fault on write access to 0000000000000000\nRegister dump:\n", true,
+       Ending::Crashed, "wine: Unhandled page fault on write access to 0000000000000000"},
+      {3, "some text of the program's own\n", true, Ending::Exited, ""},
+      // The same words from a Linux program are its own, not wine's.
+      {5, "wine: Unhandled page fault\n", false, Ending::Exited, ""},
+      // Module errors of a program that exits with 0 did not keep it from running.
+      {0, "0024:err:module:import_dll Library x.dll not found\n", true, Ending::Exited, ""},
+  };
+  for (const Case& c : cases) {
+    ProcessEnd end;
+    end.started = true;
+    end.exitCode = c.exitCode;
+    end.errors = c.errors;
+    RunOutcome outcome;
+    DescribeEnding(end, "p.exe", c.windows, outcome);
+    EXPECT_EQ(outcome.ending, c.ending) << c.errors;
+    EXPECT_EQ(outcome.exitCode, c.exitCode) << c.errors;
+    EXPECT_EQ(outcome.message, c.message) << c.errors;
   }
 }
 
@@ -147,6 +242,12 @@ TEST_F(HostsimRun, CommandLine) {
   std::ofstream(dir_ / "bad.txt") << "lc2\r\nhello\r\n0 0 1 1\r\nci 0 0\r\n";
   std::ofstream(dir_ / "rect.txt") << "lg0\r\n0 0 10 0\r\n";
   Program("draws", "printf '" + kRectangle + "' > JWC_TEMP.TXT");
+  Program("draws-then-aborts", "printf '" + kRectangle + "' > JWC_TEMP.TXT; kill -ABRT $$");
+  Probe(dir_, "exits-3");
+  Probe(dir_, "aborts");
+  Program("noexec", "exit 0");
+  fs::permissions(dir_ / "noexec", fs::perms::owner_read | fs::perms::owner_write);
+  fs::copy_file(HOSTSIM_PROBE_NEEDS_LIB, dir_ / "needs-lib");
   struct Case {
     std::string args;
     int status;
@@ -166,6 +267,32 @@ TEST_F(HostsimRun, CommandLine) {
        {"program: ./draws (exit code 0)", "input: built-in sample, ", "output: 8 lines: 4 lines\n",
         "svg: run.svg"},
        {}},
+      // A program that cannot start, crashes or fails is named so, with a
+      // status of its own; its file, changed or not, is drawn as it left it.
+      {"run ./exits-3",
+       3,
+       {"program: ./exits-3 failed: exit code 3\n",
+        "output: unchanged: the program failed; drawn grey"},
+       {}},
+      {"run ./aborts --svg aborts.svg",
+       4,
+       {"program: ./aborts crashed: signal 6 (Aborted)\n",
+        "output: unchanged: the program crashed; drawn grey"},
+       {}},
+      {"run ./draws-then-aborts",
+       4,
+       {"program: ./draws-then-aborts crashed: signal 6 (Aborted)\n", "output: 8 lines: 4 lines\n"},
+       {}},
+      {"run ./noexec",
+       5,
+       {"program: ./noexec could not start: cannot start ./noexec: Permission denied\n",
+        "output: none: the program did not start; drawn grey"},
+       {}},
+      {"run ./needs-lib",
+       5,
+       {"program: ./needs-lib could not start: ", "error while loading shared libraries: ",
+        "output: none: the program did not start; drawn grey"},
+       {"error while loading shared libraries: libhostsim_probe_lib.so"}},
       {"render rect.txt", 1, {}, {"hostsim: render needs --svg OUT.svg"}},
       {"render nothing.txt --svg x.svg", 1, {}, {"hostsim: cannot read nothing.txt"}},
   };
@@ -186,6 +313,9 @@ TEST_F(HostsimRun, CommandLine) {
       EXPECT_EQ(err, "") << c.args;
     }
   }
+  // The crashed run's picture says so.
+  EXPECT_NE(Slurp(dir_ / "aborts.svg").find("(crashed: signal 6 (Aborted))</title>"),
+            std::string::npos);
   // The run's picture: the sample in grey, the rectangle in colour.
   const std::string svg = Slurp(dir_ / "run.svg");
   const auto lines = hostsim_test::Elements(svg, "line");

@@ -29,6 +29,13 @@ inline std::vector<Element> Elements(const std::string& svg, const std::string& 
   return found;
 }
 
+// The document without its legend: the drawing's own elements.
+inline std::string WithoutLegend(const std::string& svg) {
+  const size_t legend = svg.find("<g id=\"legend\"");
+  if (legend == std::string::npos) return svg;
+  return svg.substr(0, legend) + svg.substr(svg.find("</g>", legend) + 4);
+}
+
 inline double Number(const Element& e, const std::string& name) {
   auto it = e.find(name);
   return it == e.end() ? std::nan("") : std::stod(it->second);

@@ -14,6 +14,7 @@ namespace {
 
 using hostsim_test::Elements;
 using hostsim_test::Number;
+using hostsim_test::WithoutLegend;
 
 Drawing Interpret(const std::vector<std::u16string>& input,
                   const std::vector<std::u16string>& output, bool cancelled = false) {
@@ -106,6 +107,57 @@ TEST(HostsimSvg, InputIsGreyOutputInColour) {
   EXPECT_NE(svg.find("(cancelled: unchanged)</title>"), std::string::npos);
 }
 
+// The legend: grey for the input, colour for the output, and what became of
+// a run that did not just end.
+TEST(HostsimSvg, Legend) {
+  const std::vector<std::u16string> file = {u"lc3", u"0 0 1 1"};
+  struct Case {
+    const char* what;
+    bool cancelled;
+    std::string note;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {"a run that ended",
+       false,
+       "",
+       {"input: the file from the host", "output: the commands of the program"}},
+      {"cancelled", true, "", {"input", "output", "cancelled: unchanged; nothing drawn in colour"}},
+      {"crashed, its file drawn",
+       false,
+       "crashed: signal 6 (Aborted)",
+       {"input", "output", "crashed: signal 6 (Aborted)</text>"}},
+      {"not started",
+       true,
+       "could not start",
+       {"input", "output", "could not start; nothing drawn in colour"}},
+  };
+  for (const Case& c : cases) {
+    Drawing d = Interpret(file, c.cancelled ? std::vector<std::u16string>{} : file, c.cancelled);
+    d.note = c.note;
+    const std::string svg = RenderSvg(d);
+    const size_t at = svg.find("<g id=\"legend\"");
+    ASSERT_NE(at, std::string::npos) << c.what;
+    const std::string legend = svg.substr(at, svg.find("</g>", at) - at);
+    const auto texts = Elements(legend, "text");
+    ASSERT_EQ(texts.size(), c.rows.size()) << c.what;
+    for (const std::string& row : c.rows) {
+      EXPECT_NE(legend.find(row), std::string::npos) << c.what << ": " << row << "\n" << legend;
+    }
+    const auto swatches = Elements(legend, "path");
+    ASSERT_EQ(swatches.size(), 2u) << c.what;
+    EXPECT_EQ(swatches[0].at("stroke"), "#9a9a9a") << c.what;
+    EXPECT_EQ(swatches[1].at("stroke"), "#00c0c0") << c.what;
+    // In the picture's top left corner.
+    const auto frame = Elements(legend, "rect");
+    const auto background = Elements(svg, "rect")[0];
+    ASSERT_EQ(frame.size(), 1u);
+    EXPECT_GT(Number(frame[0], "x"), Number(background, "x")) << c.what;
+    EXPECT_GT(Number(frame[0], "y"), Number(background, "y")) << c.what;
+    EXPECT_LT(Number(frame[0], "x"), Number(background, "x") + Number(background, "width") / 4)
+        << c.what;
+  }
+}
+
 // An arc "ci x y r sa ea he ka": radius r along the major axis tilted by ka,
 // r * he along the minor one, counter-clockwise from sa to ea.
 TEST(HostsimSvg, ArcsWithFlatnessAndTilt) {
@@ -146,7 +198,7 @@ TEST(HostsimSvg, TextsAtTheirSizeAndAngle) {
       Interpret({u"hcw 1 2 3 4 5 6 7 8 9 10", u"hch 1 2 3 4 5 6 7 8 9 10",
                  u"hcd 0 0 0.5 0 0 0 0 0 0 0", u"hcc 1 2 3 4 5 6 7 8 9 1"},
                 {u"cn3", u"cv 5 6 0 2 \"", u"AB漢", u"cn0 2 4 1 5", u"ch 0 0 1 0 \"", u"x"});
-  const std::string svg = RenderSvg(d);
+  const std::string svg = WithoutLegend(RenderSvg(d));
   const auto texts = Elements(svg, "text");
   ASSERT_EQ(texts.size(), 2u);
   EXPECT_EQ(texts[0].at("transform"), "translate(5 -6) rotate(-90)");
@@ -225,7 +277,7 @@ TEST(HostsimSvg, EveryEntityKindIsDrawn) {
   const std::string dir = std::string(K418_FIXTURES) + "/hostsim/";
   ASSERT_TRUE(ReadExchangeFile(dir + "every_command_input.txt", input, bytes));
   ASSERT_TRUE(ReadExchangeFile(dir + "every_command_output.txt", output, bytes));
-  const std::string svg = RenderSvg(Interpret(input, output));
+  const std::string svg = WithoutLegend(RenderSvg(Interpret(input, output)));
   EXPECT_EQ(svg.find("nan"), std::string::npos);
   EXPECT_EQ(svg.find("inf"), std::string::npos);
   // Per file: a line and a dimension line; ten texts, a dimension's and a block's name.

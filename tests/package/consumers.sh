@@ -3,8 +3,11 @@
 # mingw (Windows) builds as the CMake package JwwGaibu, builds each command of
 # examples/ against each installed package as a project of its own, runs
 # every program through hostsim (the Windows one under wine) and compares what
-# it wrote with the expected file; then takes the library into a project with
-# add_subdirectory, which must bring nothing else.
+# it wrote with the expected file; the Windows builds use the toolchain file
+# that the package installs. Then takes the library into a project with
+# add_subdirectory and with FetchContent, which must bring nothing else, set
+# JwwGaibu_VERSION and add nothing of the library to the project's install
+# unless the project sets K418_INSTALL.
 #   consumers.sh RELEASE_BUILD_DIR MINGW_BUILD_DIR
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -29,7 +32,17 @@ for prefix in linux windows; do
     fail "the $prefix package's include directory holds more than jwwgaibu/: $(ls "$work/$prefix/include")"
 done
 
-for example in bbox centre-points; do
+# Each example's runs: the input, and the file the program must leave.
+runs() {  # example
+  echo "$root/examples/JWC_TEMP.TXT $expected/$1.txt"
+  case $1 in
+    bbox) echo "$expected/bbox-texts-input.txt $expected/bbox-texts.txt" ;;
+    # No indicated points: the file stays as the host wrote it.
+    move-selection) echo "$expected/bbox-texts-input.txt $expected/bbox-texts-input.txt" ;;
+  esac
+}
+
+for example in $(cd "$root/examples" && ls -d */ | tr -d /); do
   echo "== examples/$example against the installed packages"
   # Outside this tree: the project has nothing but its own files.
   cp -r "$root/examples/$example" "$work/$example"
@@ -37,22 +50,43 @@ for example in bbox centre-points; do
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$work/linux"
   quiet cmake --build "$work/$example-linux"
   quiet cmake -S "$work/$example" -B "$work/$example-windows" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DCMAKE_PREFIX_PATH="$work/windows"
+    -DCMAKE_TOOLCHAIN_FILE="$work/windows/lib/cmake/JwwGaibu/mingw-w64-x86_64.cmake" \
+    -DCMAKE_PREFIX_PATH="$work/windows"
   quiet cmake --build "$work/$example-windows"
-  for program in "$work/$example-linux/$example" "$work/$example-windows/$example.exe"; do
-    "$hostsim" run "$program" --input "$root/examples/JWC_TEMP.TXT" --keep >"$work/run.out" ||
-      { cat "$work/run.out" >&2; fail "hostsim run $program"; }
-    dir=$(sed -n 's/^program directory: //p' "$work/run.out")
-    cmp "$dir/JWC_TEMP.TXT" "$expected/$example.txt" ||
-      { iconv -f CP932 -t UTF-8 "$dir/JWC_TEMP.TXT" >&2; fail "$program wrote other lines"; }
-    rm -rf "$dir"
-    echo "$(basename "$program"): the expected $(wc -l <"$expected/$example.txt") lines"
-  done
+  while read -r input result; do
+    for program in "$work/$example-linux/$example" "$work/$example-windows/$example.exe"; do
+      "$hostsim" run "$program" --input "$input" --keep </dev/null >"$work/run.out" ||
+        { cat "$work/run.out" >&2; fail "hostsim run $program --input $input"; }
+      dir=$(sed -n 's/^program directory: //p' "$work/run.out")
+      cmp "$dir/JWC_TEMP.TXT" "$result" ||
+        { iconv -f CP932 -t UTF-8 "$dir/JWC_TEMP.TXT" >&2; fail "$program on $input wrote other lines"; }
+      rm -rf "$dir"
+      echo "$(basename "$program") on $(basename "$input"): the expected $(wc -l <"$result") lines"
+    done
+  done < <(runs "$example")
 done
 
-echo "== add_subdirectory brings only the library"
-quiet cmake -S "$root/tests/package/subproject" -B "$work/subproject" -G Ninja \
-  -DCMAKE_BUILD_TYPE=Release -DK418_SOURCE="$root"
-quiet cmake --build "$work/subproject"
-[ -x "$work/subproject/bbox" ] || fail "no command built"
+# The files under an install prefix, one per line, sorted.
+installed() { (cd "$1" && find . -type f | sed 's|^\./||' | sort); }
+
+version=$(cat "$release/k418-version.txt")
+for via in add_subdirectory FetchContent; do
+  echo "== $via brings only the library and installs nothing of it unless asked"
+  build=$work/subproject-$via
+  quiet cmake -S "$root/tests/package/subproject" -B "$build" -G Ninja \
+    -DCMAKE_BUILD_TYPE=Release -DK418_SOURCE="$root" -DVIA=$via -DEXPECTED_VERSION="$version"
+  quiet cmake --build "$build"
+  [ -x "$build/bbox" ] || fail "$via: no command built"
+  quiet cmake --install "$build" --prefix "$work/$via-default"
+  [ "$(installed "$work/$via-default")" = bin/bbox ] ||
+    fail "$via: the project's install holds more than its command:" $(installed "$work/$via-default")
+  quiet cmake "$build" -DK418_INSTALL=ON
+  quiet cmake --install "$build" --prefix "$work/$via-asked"
+  for file in bin/bbox lib/libJwwGaibu.a include/jwwgaibu/JwwGaibu.h \
+    lib/cmake/JwwGaibu/JwwGaibuConfig.cmake lib/cmake/JwwGaibu/JwwGaibuConfigVersion.cmake \
+    lib/cmake/JwwGaibu/mingw-w64-x86_64.cmake; do
+    [ -f "$work/$via-asked/$file" ] || fail "$via with K418_INSTALL=ON does not install $file"
+  done
+  echo "$via: JwwGaibu $version; installs bin/bbox alone, with K418_INSTALL=ON the package too"
+done
 echo PASS

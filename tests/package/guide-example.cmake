@@ -1,11 +1,13 @@
-# cmake -DEXAMPLE=file -DGUIDES=guide;... -P guide-example.cmake
-# Each guide quotes the example's source whole.
-file(READ ${EXAMPLE} example)
-string(STRIP "${example}" example)
-foreach(guide ${GUIDES})
-  file(READ ${guide} text)
-  string(FIND "${text}" "${example}" at)
-  if(at EQUAL -1)
-    message(FATAL_ERROR "${guide} does not quote ${EXAMPLE} as it stands")
-  endif()
+# cmake -DEXAMPLES=file;... -DGUIDES=guide;... -P guide-example.cmake
+# Each guide quotes each example's source whole.
+foreach(example ${EXAMPLES})
+  file(READ ${example} source)
+  string(STRIP "${source}" source)
+  foreach(guide ${GUIDES})
+    file(READ ${guide} text)
+    string(FIND "${text}" "${source}" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "${guide} does not quote ${example} as it stands")
+    endif()
+  endforeach()
 endforeach()
