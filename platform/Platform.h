@@ -129,6 +129,10 @@ namespace hooks {
 // Reads through the platform layer fail, as a disk error would, once `bytes`
 // more bytes have been read (from any file); a negative count turns it off.
 void FailReadsAfter(int64_t bytes);
+// Calls `action` once, on the reading thread, as soon as reads through the
+// platform layer have read `bytes` more bytes (from any file); an empty
+// action turns it off. For a file that changes while it is read.
+void OnReadAfter(int64_t bytes, std::function<void()> action);
 // The name that the next FileWriter tries first for its temporary file, in
 // the target's folder.
 void SetNextTempName(std::u16string name);
