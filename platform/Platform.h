@@ -33,9 +33,10 @@ enum class TextEncoding { CodePage, Utf8, Utf16LE, Utf16BE };
 // page) and passes each line, without its break, to `onLine`. Lines end at
 // CR LF, CR or LF; a final break adds no empty line; NUL ends the text.
 // A UTF-8 file with any invalid sequence yields no lines. Returns false when
-// the file cannot be opened or read to its end, or a line does not fit in
-// memory; lines are delivered as they are read, so a caller that must not
-// keep a part of a file undoes what the lines before the failure did.
+// the file cannot be opened or read to its end, it changed while it was read
+// (another process truncated, rewrote or extended it), or a line does not
+// fit in memory; lines are delivered as they are read, so a caller that must
+// not keep a part of a file undoes what the lines before the failure did.
 bool ReadTextFileLines(const std::u16string& path, TextEncoding& encoding,
                        const std::function<void(std::u16string_view)>& onLine);
 // The same, collecting the lines; none when it fails.
@@ -95,7 +96,9 @@ class FileWriter {
   Identity old_;
 };
 
-// Whole-file I/O. WriteFile creates or replaces the file through a FileWriter.
+// Whole-file I/O. ReadFile fails like ReadTextFileLines on a file that
+// changes while it is read. WriteFile creates or replaces the file through a
+// FileWriter.
 bool ReadFile(const std::u16string& path, std::string& bytes);
 bool WriteFile(const std::u16string& path, std::string_view bytes);
 

@@ -118,10 +118,38 @@ class InputFile {
   size_t SizeHint() const;
   // Reads up to n bytes: the count read, 0 at the end, -1 on an error.
   int64_t Read(char* dst, size_t n);
+  // Whether the file is still as it was opened: the same size and time of
+  // the last write, no more bytes read than that size and, once a read has
+  // found the end, exactly that many. False when another process has
+  // truncated, rewritten or extended it since the open. What is not a file
+  // on a disk (a pipe) cannot tell and counts as unchanged.
+  bool Unchanged() const {
+    if (!stamped_) return true;
+    Stamp now;
+    return StampNow(now) && now == opened_ && read_ <= opened_.size &&
+           (!atEnd_ || read_ == opened_.size);
+  }
 
  private:
+  struct Stamp {
+    uint64_t size = 0, time = 0;
+    bool operator==(const Stamp&) const = default;
+  };
+  // The open file's size and time of its last write; false when the system
+  // cannot tell (not a file on a disk).
+  bool StampNow(Stamp& stamp) const;
+  // After a read of up to `asked` bytes that returned `got`.
+  void Count(int64_t got, int64_t asked) {
+    if (got > 0) read_ += static_cast<uint64_t>(got);
+    if (got == 0 && asked > 0) atEnd_ = true;
+  }
+
   static constexpr intptr_t kClosed = -1;
   intptr_t handle_ = kClosed;
+  bool stamped_ = false;  // opened_ holds the file as opened
+  Stamp opened_;
+  uint64_t read_ = 0;
+  bool atEnd_ = false;
 };
 
 // How ReadTextFileLines reads a file, for tests: in chunks of `chunk` bytes
@@ -137,8 +165,8 @@ bool ReadTextFileLines(const std::u16string& path, TextEncoding& encoding,
 
 // The test hooks, as the platform sources apply them. A read of up to n
 // bytes may read AllowedRead(n) bytes (-1: it must fail) and reports what it
-// got to ReadDone; the page allocator asks PagesAllowed and reports with
-// PagesTaken and PagesReturned.
+// got to ReadDone, which runs the read action when it is due; the page
+// allocator asks PagesAllowed and reports with PagesTaken and PagesReturned.
 int64_t AllowedRead(size_t n);
 void ReadDone(int64_t got);
 bool PagesAllowed(size_t bytes);

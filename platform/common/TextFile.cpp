@@ -400,7 +400,8 @@ bool ReadByteLines(Chunks& in, bool utf8, const OnLine& onLine) {
 }
 
 // Code page and UTF-16 files are read in one pass. UTF-8 files are checked in
-// a first pass, as any invalid sequence means that no line is read.
+// a first pass, as any invalid sequence means that no line is read. What was
+// read is the file as it was opened only if it has not changed by the end.
 bool ReadLines(const std::u16string& path, TextEncoding& encoding, const OnLine& onLine,
                const detail::TextReadOptions& options) {
   encoding = TextEncoding::CodePage;
@@ -416,7 +417,7 @@ bool ReadLines(const std::u16string& path, TextEncoding& encoding, const OnLine&
   switch (encoding) {
     case TextEncoding::Utf16LE:
     case TextEncoding::Utf16BE:
-      return ReadUtf16Lines(in, encoding == TextEncoding::Utf16BE, onLine);
+      return ReadUtf16Lines(in, encoding == TextEncoding::Utf16BE, onLine) && file.Unchanged();
     case TextEncoding::Utf8: {
       bool valid = false;
       const ChunkBuffer check(chunk);
@@ -424,15 +425,16 @@ bool ReadLines(const std::u16string& path, TextEncoding& encoding, const OnLine&
         encoding = TextEncoding::CodePage;
         return false;
       }
-      if (!valid) return true;  // not UTF-8 anywhere: no text at all
+      if (!valid) return file.Unchanged();  // not UTF-8 anywhere: no text at all
       break;
     }
     case TextEncoding::CodePage:
       break;
   }
   const bool utf8 = encoding == TextEncoding::Utf8;
-  return options.vector ? ReadByteLines<true>(in, utf8, onLine)
-                        : ReadByteLines<false>(in, utf8, onLine);
+  const bool read = options.vector ? ReadByteLines<true>(in, utf8, onLine)
+                                   : ReadByteLines<false>(in, utf8, onLine);
+  return read && file.Unchanged();
 }
 
 }  // namespace

@@ -53,6 +53,7 @@ InputFile::InputFile(const std::u16string& path) {
     return;
   }
   handle_ = fd;
+  stamped_ = StampNow(opened_);
 }
 
 InputFile::~InputFile() {
@@ -65,12 +66,22 @@ size_t InputFile::SizeHint() const {
   return static_cast<size_t>(st.st_size);
 }
 
+bool InputFile::StampNow(Stamp& stamp) const {
+  struct stat st;
+  if (fstat(static_cast<int>(handle_), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  stamp.size = static_cast<uint64_t>(st.st_size);
+  stamp.time = static_cast<uint64_t>(st.st_mtim.tv_sec) * 1000000000u +
+               static_cast<uint64_t>(st.st_mtim.tv_nsec);
+  return true;
+}
+
 int64_t InputFile::Read(char* dst, size_t n) {
   const int64_t allowed = AllowedRead(n);
   if (allowed < 0) return -1;
   for (;;) {
     const ssize_t got = read(static_cast<int>(handle_), dst, static_cast<size_t>(allowed));
     if (got >= 0) {
+      Count(got, allowed);
       ReadDone(got);
       return got;
     }

@@ -52,10 +52,13 @@ namespace detail {
 InputFile::InputFile(const std::u16string& path) {
   const wchar_t* native = NativePath(path);
   if (native == nullptr) return;
-  // Directories do not open without FILE_FLAG_BACKUP_SEMANTICS.
+  // Directories do not open without FILE_FLAG_BACKUP_SEMANTICS. Without
+  // delete sharing nothing is renamed over the file while it is read.
   const HANDLE h = CreateFileW(native, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h != INVALID_HANDLE_VALUE) handle_ = reinterpret_cast<intptr_t>(h);
+  if (h == INVALID_HANDLE_VALUE) return;
+  handle_ = reinterpret_cast<intptr_t>(h);
+  stamped_ = StampNow(opened_);
 }
 
 InputFile::~InputFile() {
@@ -68,12 +71,23 @@ size_t InputFile::SizeHint() const {
   return static_cast<size_t>(size.QuadPart);
 }
 
+bool InputFile::StampNow(Stamp& stamp) const {
+  const HANDLE h = reinterpret_cast<HANDLE>(handle_);
+  BY_HANDLE_FILE_INFORMATION info;
+  if (GetFileType(h) != FILE_TYPE_DISK || !GetFileInformationByHandle(h, &info)) return false;
+  stamp.size = uint64_t{info.nFileSizeHigh} << 32 | info.nFileSizeLow;
+  stamp.time =
+      uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32 | info.ftLastWriteTime.dwLowDateTime;
+  return true;
+}
+
 int64_t InputFile::Read(char* dst, size_t n) {
   const int64_t allowed = AllowedRead(n);
   if (allowed < 0) return -1;
   const DWORD chunk = allowed > (1 << 30) ? (1u << 30) : static_cast<DWORD>(allowed);
   DWORD got = 0;
   if (!::ReadFile(reinterpret_cast<HANDLE>(handle_), dst, chunk, &got, nullptr)) return -1;
+  Count(got, allowed);
   ReadDone(got);
   return got;
 }
