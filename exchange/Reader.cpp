@@ -243,24 +243,27 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
   size_t k = 0;
   forEachArray([&](const auto& array, int32_t) { lengths[k++] = array.size(); });
 
+  using platform::TextRead;
   platform::TextEncoding encoding = platform::TextEncoding::CodePage;
-  bool read = false;
+  TextRead read = TextRead::kFailed;
   try {
     if (!MyFunc::FileExistsSafe(fn)) return false;
     auto saved = Copies(fields());
     try {
       read = ReadLinesAhead(fn, encoding, *reader_);
     } catch (...) {
-      read = false;  // a line did not fit in memory
+      read = TextRead::kFailed;  // a line did not fit in memory
     }
-    if (!read) fields() = std::move(saved);
+    if (read != TextRead::kRead) fields() = std::move(saved);
   } catch (...) {
     return false;  // nothing was read
   }
-  if (!read) {
+  // A UTF-8 file with an invalid sequence has no lines: what the lines read
+  // before it did goes, as after a failed read, but the file was read.
+  if (read != TextRead::kRead) {
     k = 0;
     forEachArray([&](auto& array, int32_t count) { CutBack(array, count, lengths[k++]); });
-    return false;
+    if (read == TextRead::kFailed) return false;
   }
   MojiCode = encoding == platform::TextEncoding::Utf8;
   return true;

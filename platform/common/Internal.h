@@ -159,9 +159,9 @@ struct TextReadOptions {
   size_t chunk = 0;
   bool vector = true;
 };
-bool ReadTextFileLines(const std::u16string& path, TextEncoding& encoding,
-                       const std::function<void(std::u16string_view)>& onLine,
-                       const TextReadOptions& options);
+TextRead ReadTextFileLines(const std::u16string& path, TextEncoding& encoding,
+                           const std::function<void(std::u16string_view)>& onLine,
+                           const TextReadOptions& options);
 
 // The test hooks, as the platform sources apply them. A read of up to n
 // bytes may read AllowedRead(n) bytes (-1: it must fail) and reports what it

@@ -18,6 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Lines = std::vector<std::u16string>;
+using platform::TextRead;
 
 // The file as another program left it an hour ago, so that any later write
 // shows in its time of the last write.
@@ -30,10 +31,10 @@ void PutOld(const fs::path& path, const std::string& bytes) {
 }
 
 // Reads the file in chunks of 4 KiB, running `action` after the first.
-bool ReadChanging(const fs::path& path, Lines& lines, std::function<void()> action) {
+TextRead ReadChanging(const fs::path& path, Lines& lines, std::function<void()> action) {
   platform::TextEncoding encoding;
   platform::hooks::OnReadAfter(1, std::move(action));
-  const bool read = platform::detail::ReadTextFileLines(
+  const TextRead read = platform::detail::ReadTextFileLines(
       path.u16string(), encoding, [&](std::u16string_view line) { lines.emplace_back(line); },
       {4096, true});
   platform::hooks::OnReadAfter(0, nullptr);
@@ -87,7 +88,7 @@ TEST(ChangingFile, ChangedWhileReadFailsInEveryEncoding) {
       const std::string bytes = Encoded(mark, Text('a', 1000));
       PutOld(path, bytes);
       Lines lines;
-      EXPECT_FALSE(ReadChanging(path, lines, [&] { c.apply(path, mark); }));
+      EXPECT_EQ(ReadChanging(path, lines, [&] { c.apply(path, mark); }), TextRead::kFailed);
       // The whole file in one read, changed before the read that finds its end.
       PutOld(path, bytes);
       std::string got;
@@ -110,10 +111,12 @@ TEST(ChangingFile, FileRenamedOverItIsReadAsOpened) {
     PutOld(path, Encoded(mark, Text('a', 1000)));
     PutOld(other, Encoded(mark, Text('b', 2000)));
     Lines lines;
-    EXPECT_TRUE(ReadChanging(path, lines, [&] {
-      std::error_code ec;
-      fs::rename(other, path, ec);
-    }));
+    EXPECT_EQ(ReadChanging(path, lines,
+                           [&] {
+                             std::error_code ec;
+                             fs::rename(other, path, ec);
+                           }),
+              TextRead::kRead);
     EXPECT_EQ(lines, expected);
   }
 }

@@ -112,5 +112,47 @@ TEST(ChangingFile, ChangedWhileReadGivesFalseAndKeepsTheModel) {
   }
 }
 
+// Another file renamed over it while it is read (POSIX allows it; Windows
+// refuses while the file is open): what is read is the file as opened, in
+// whole. One that is not valid UTF-8 has no lines whichever of the two is
+// valid, and a valid one all of its lines: the check of the bytes is the
+// check of the lines read.
+TEST(ChangingFile, FileRenamedOverItWhileReadIsReadAsOpened) {
+  constexpr int kLines = 150000;
+  const std::string valid = Lines('a', kLines);
+  const std::string invalid = valid + "\xC0\xAF\r\n";
+  struct Case {
+    const char* name;
+    std::string opened, renamed;
+    int32_t lines;  // line entities read
+  };
+  const Case cases[] = {
+      {"code page", valid, Lines('b', kLines), kLines},
+      {"UTF-8, another valid file", "\xEF\xBB\xBF" + valid, "\xEF\xBB\xBF" + Lines('b', 10),
+       kLines},
+      {"UTF-8, an invalid file over a valid one", "\xEF\xBB\xBF" + valid, "\xEF\xBB\xBF" + invalid,
+       kLines},
+      {"UTF-8, a valid file over an invalid one", "\xEF\xBB\xBF" + invalid, "\xEF\xBB\xBF" + valid,
+       0},
+  };
+  TempDir dir;
+  const fs::path path(dir.Path(u"JWC_TEMP.TXT")), other(dir.Path(u"other.txt"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PutOld(path, c.opened);
+    PutOld(other, c.renamed);
+    TJGdata g;
+    EXPECT_TRUE(OpenChanging(g, path.u16string(), [&] {
+      std::error_code ec;
+      fs::rename(other, path, ec);
+    }));
+    EXPECT_EQ(g.MojiCode, c.opened.starts_with("\xEF\xBB\xBF"));
+    EXPECT_EQ(g.EntLineN, c.lines);
+    EXPECT_EQ(g.EntCircN, 0);
+    EXPECT_EQ(g.EntN, c.lines);
+    test::ExpectConsistent(g);
+  }
+}
+
 }  // namespace
 }  // namespace JwwGaibu
