@@ -56,6 +56,9 @@ bool ReadTextFile(const std::u16string& path, TextEncoding& encoding, std::vecto
 // The temporary file has a short, unique name and is created exclusively, so
 // nothing that stands in the folder is written through, and concurrent
 // writers each write a whole file of their own (the last to commit wins).
+// The temporary file stays locked while the writer lives; a new writer
+// removes those in the folder that writers killed before their commit left,
+// and never one that a live writer, in any process, still holds.
 // The new file keeps the old one's permission bits (POSIX) or its attributes
 // and security settings (Windows). A file marked read-only (no owner write
 // permission on POSIX) is not replaced. When the folder takes no new file but
