@@ -181,12 +181,17 @@ void LineReader::Read(u16string_view line) {
 }
 
 void LineReader::ReadSplit(u16string_view line) {
+  ++report.Lines;
   fields_.Split(line);
   n_ = fields_.count;
   key_ = fields_.Field(0);
   if (n_ == 1 && key_.empty()) return;
   const uint8_t rule = RuleFor(key_, n_);
-  if (rule != kNoRule) (this->*kRules[rule].handle)();
+  if (rule != kNoRule) {
+    (this->*kRules[rule].handle)();
+  } else {
+    ++report.Unknown;
+  }
 }
 
 uint8_t LineReader::SearchRule(u16string_view key, int32_t n) {
@@ -218,6 +223,8 @@ void TJGdata::ReadTempLine(u16string_view line) {
 
 bool TJGdata::OpenTempFile(const std::u16string& fn) {
   MojiCode = false;
+  TReadReport& report = reader_->report;
+  report = {};
   // What reading changes, to be put back when the file cannot be read to its
   // end: every field but the output and polyline buffers and the colours of
   // the in-memory operations. The entity arrays are only appended to, so
@@ -256,6 +263,7 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
     }
     if (read != TextRead::kRead) fields() = std::move(saved);
   } catch (...) {
+    report = {};
     return false;  // nothing was read
   }
   // A UTF-8 file with an invalid sequence has no lines: what the lines read
@@ -263,10 +271,17 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
   if (read != TextRead::kRead) {
     k = 0;
     forEachArray([&](auto& array, int32_t count) { CutBack(array, count, lengths[k++]); });
+    report = {};
     if (read == TextRead::kFailed) return false;
+    report.Undecodable = true;
   }
+  report.Read = true;
   MojiCode = encoding == platform::TextEncoding::Utf8;
   return true;
+}
+
+TJGdata::TReadReport TJGdata::ReadReport() const {
+  return reader_->report;
 }
 
 }  // namespace JwwGaibu

@@ -381,6 +381,19 @@ class TJGdata {
   // drawn with whatever attribute the host has in force.
   bool OpenTempFile(const std::u16string& fn);
 
+  // What the last OpenTempFile read, so that a file that could not be read
+  // or decoded is told from an empty selection (the model stays empty in
+  // all three).
+  struct TReadReport {
+    bool Read = false;         // the file was read to its end: OpenTempFile's result
+    bool Undecodable = false;  // UTF-8 by its mark, with an invalid sequence: no line read
+    int64_t Lines = 0;         // lines read, empty ones included
+    int64_t Unknown = 0;       // of those, the lines that no rule took (ignored)
+  };
+  // The report of the last OpenTempFile; all 0 and false before the first
+  // and after one that failed.
+  TReadReport ReadReport() const;
+
   // ---- Output buffer and file ----
 
   // Appends `s` as one command line, as it stands (the other S_ commands
