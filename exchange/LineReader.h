@@ -72,7 +72,15 @@ class detail::TJGdataAccess::LineReader {
   void SolidG();          // 41
   void LineOrDimLine();   // 42
   // Rule 42 for a line of four numbers read without splitting.
-  void AddLineOrDimLine(double x1, double y1, double x2, double y2);
+  void AddLineOrDimLine(double x1, double y1, double x2, double y2) {
+    ++report.Lines;
+    PutLineOrDimLine(x1, y1, x2, y2);
+  }
+
+  // OpenTempFile's report. Every line given to Read, ReadSplit or
+  // AddLineOrDimLine counts in Lines, one that no rule takes in Unknown
+  // (an empty line is neither a rule's nor unknown).
+  TJGdata::TReadReport report;
 
   // Which rule takes a line with this key and N: its index in the dispatch
   // table (its number - 1), or kNoRule. Only the rules that a key of its
@@ -92,6 +100,7 @@ class detail::TJGdataAccess::LineReader {
   // After an entity of rules 29 to 41: attribute bits and point number
   // apply to one entity, and a curve or dimension ends.
   void CloseEntity();
+  void PutLineOrDimLine(double x1, double y1, double x2, double y2);
   void FillText(TJwwEntText& t, int32_t no);
   void AddSolid2(double x1, double y1, double x2, double y2);
   void AddSolid3(double x1, double y1, double x2, double y2, double x3, double y3);

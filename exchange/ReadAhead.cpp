@@ -178,26 +178,26 @@ class Pipeline {
 
 }  // namespace
 
-bool ReadLinesAhead(const std::u16string& path, platform::TextEncoding& encoding,
-                    LineReader& reader) {
+platform::TextRead ReadLinesAhead(const std::u16string& path, platform::TextEncoding& encoding,
+                                  LineReader& reader) {
   if (!platform::FastPathOn(platform::kReadWorker)) {
     return platform::ReadTextFileLines(path, encoding,
                                        [&reader](std::u16string_view line) { reader.Read(line); });
   }
   Pipeline pipeline(reader);
-  bool read = false;
+  platform::TextRead read = platform::TextRead::kFailed;
   try {
     read = platform::ReadTextFileLines(
         path, encoding, [&pipeline](std::u16string_view line) { pipeline.OnLine(line); });
   } catch (const Stopped&) {
-    read = false;
+    read = platform::TextRead::kFailed;
   }
-  if (!read) {
+  if (read != platform::TextRead::kRead) {
     pipeline.Abandon();
-    return false;
+    return read;
   }
   pipeline.Finish();
-  return true;
+  return read;
 }
 
 namespace detail {

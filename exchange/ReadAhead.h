@@ -13,12 +13,12 @@
 namespace JwwGaibu {
 
 // What ReadTextFileLines with reader.Read for each line does, with the same
-// result: false when the file cannot be read to its end (the lines before
-// may have been applied). An exception thrown while applying a line (an
-// allocation refused) stops the reading and is thrown here, once the worker
-// has stopped.
-bool ReadLinesAhead(const std::u16string& path, platform::TextEncoding& encoding,
-                    LineReader& reader);
+// result: unless kRead, the lines before the end may have been applied
+// (kUndecodable: they are not the file's, which has none). An exception
+// thrown while applying a line (an allocation refused) stops the reading and
+// is thrown here, once the worker has stopped.
+platform::TextRead ReadLinesAhead(const std::u16string& path, platform::TextEncoding& encoding,
+                                  LineReader& reader);
 
 namespace detail {
 // Lines in a batch (default 4096); tests lower it to read small files on two

@@ -197,13 +197,13 @@ void LineReader::SolidG() {
 
 // Any other line of four fields, field 0 read as a number like the others.
 void LineReader::LineOrDimLine() {
-  AddLineOrDimLine(Dbl(0), Dbl(1), Dbl(2), Dbl(3));
+  PutLineOrDimLine(Dbl(0), Dbl(1), Dbl(2), Dbl(3));
 }
 
 // In the dimension state the line is the dimension's, kept for its "cs"
 // text; else a line entity, of the curve being read if there is one. The
 // grouping state stays.
-void LineReader::AddLineOrDimLine(double x1, double y1, double x2, double y2) {
+void LineReader::PutLineOrDimLine(double x1, double y1, double x2, double y2) {
   if (g_.w_DimFl) {
     TJwwEntLine& d = g_.EntSunLine;
     g_.GetWorkAttr(d.att);

@@ -183,12 +183,17 @@ void LineReader::Read(u16string_view line) {
 }
 
 void LineReader::ReadSplit(u16string_view line) {
+  ++report.Lines;
   fields_.Split(line);
   n_ = fields_.count;
   key_ = fields_.Field(0);
   if (n_ == 1 && key_.empty()) return;
   const uint8_t rule = SearchRule(key_, n_);
-  if (rule != kNoRule) (this->*kRules[rule].handle)();
+  if (rule != kNoRule) {
+    (this->*kRules[rule].handle)();
+  } else {
+    ++report.Unknown;
+  }
 }
 
 uint8_t LineReader::SearchRule(u16string_view key, int32_t n) {
@@ -208,6 +213,8 @@ void TJGdata::ReadTempLine(u16string_view line) {
 
 bool TJGdata::OpenTempFile(const std::u16string& fn) {
   MojiCode = false;
+  TReadReport& report = readReport_;
+  report = {};
   // What reading changes, to be put back when the file cannot be read to its
   // end: every field but the output and polyline buffers and the colours of
   // the in-memory operations. The entity arrays are only appended to, so
@@ -233,28 +240,40 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
   size_t k = 0;
   forEachArray([&](const auto& array, int32_t) { lengths[k++] = array.size(); });
 
+  using platform::TextRead;
   platform::TextEncoding encoding = platform::TextEncoding::CodePage;
-  bool read = false;
+  TextRead read = TextRead::kFailed;
   try {
     if (!MyFunc::FileExistsSafe(fn)) return false;
     auto saved = Copies(fields());
     try {
       const auto reader = std::make_unique<LineReader>(*this);
       read = ReadLinesAhead(fn, encoding, *reader);
+      report = reader->report;
     } catch (...) {
-      read = false;  // a line did not fit in memory
+      read = TextRead::kFailed;  // a line did not fit in memory
     }
-    if (!read) fields() = std::move(saved);
+    if (read != TextRead::kRead) fields() = std::move(saved);
   } catch (...) {
+    report = {};
     return false;  // nothing was read
   }
-  if (!read) {
+  // A UTF-8 file with an invalid sequence has no lines: what the lines read
+  // before it did goes, as after a failed read, but the file was read.
+  if (read != TextRead::kRead) {
     k = 0;
     forEachArray([&](auto& array, int32_t count) { CutBack(array, count, lengths[k++]); });
-    return false;
+    report = {};
+    if (read == TextRead::kFailed) return false;
+    report.Undecodable = true;
   }
+  report.Read = true;
   MojiCode = encoding == platform::TextEncoding::Utf8;
   return true;
+}
+
+TJGdata::TReadReport TJGdata::ReadReport() const {
+  return readReport_;
 }
 
 }  // namespace JwwGaibu

@@ -29,16 +29,25 @@ void AppendToUtf8(std::string& out, std::u16string_view text);
 
 enum class TextEncoding { CodePage, Utf8, Utf16LE, Utf16BE };
 
+// How reading a text file ended: read whole; not read (it cannot be opened
+// or read to its end, it changed while it was read, or a line does not fit
+// in memory); or a UTF-8 file that holds an invalid sequence somewhere, which
+// has no lines at all.
+enum class TextRead { kRead, kFailed, kUndecodable };
+
 // Reads a whole text file, decodes it by its byte-order mark (none: the code
 // page) and passes each line, without its break, to `onLine`. Lines end at
 // CR LF, CR or LF; a final break adds no empty line; NUL ends the text.
-// A UTF-8 file with any invalid sequence yields no lines. Returns false when
-// the file cannot be opened or read to its end, or a line does not fit in
-// memory; lines are delivered as they are read, so a caller that must not
-// keep a part of a file undoes what the lines before the failure did.
-bool ReadTextFileLines(const std::u16string& path, TextEncoding& encoding,
-                       const std::function<void(std::u16string_view)>& onLine);
-// The same, collecting the lines; none when it fails.
+// The file is read once, through one handle, and must stay as it was opened
+// until the end: a file that another process truncates, rewrites or extends
+// meanwhile is not read. Lines are delivered as they are read, before the
+// file is known to be whole and valid: unless the result is kRead, a caller
+// that must not keep a part of a file undoes what the lines did (after
+// kUndecodable the file has no lines, whatever arrived before).
+TextRead ReadTextFileLines(const std::u16string& path, TextEncoding& encoding,
+                           const std::function<void(std::u16string_view)>& onLine);
+// The same, collecting the lines: none unless the file was read whole, so an
+// undecodable UTF-8 file gives true and no lines; false when it was not read.
 bool ReadTextFile(const std::u16string& path, TextEncoding& encoding, std::vector<std::u16string>& lines);
 
 // Writes a file in pieces into a new temporary file of its own in the same
@@ -47,6 +56,9 @@ bool ReadTextFile(const std::u16string& path, TextEncoding& encoding, std::vecto
 // The temporary file has a short, unique name and is created exclusively, so
 // nothing that stands in the folder is written through, and concurrent
 // writers each write a whole file of their own (the last to commit wins).
+// The temporary file stays locked while the writer lives; a new writer
+// removes those in the folder that writers killed before their commit left,
+// and never one that a live writer, in any process, still holds.
 // The new file keeps the old one's permission bits (POSIX) or its attributes
 // and security settings (Windows). A file marked read-only (no owner write
 // permission on POSIX) is not replaced. When the folder takes no new file but
@@ -95,7 +107,9 @@ class FileWriter {
   Identity old_;
 };
 
-// Whole-file I/O. WriteFile creates or replaces the file through a FileWriter.
+// Whole-file I/O. ReadFile fails like ReadTextFileLines on a file that
+// changes while it is read. WriteFile creates or replaces the file through a
+// FileWriter.
 bool ReadFile(const std::u16string& path, std::string& bytes);
 bool WriteFile(const std::u16string& path, std::string_view bytes);
 
@@ -129,6 +143,10 @@ namespace hooks {
 // Reads through the platform layer fail, as a disk error would, once `bytes`
 // more bytes have been read (from any file); a negative count turns it off.
 void FailReadsAfter(int64_t bytes);
+// Calls `action` once, on the reading thread, as soon as reads through the
+// platform layer have read `bytes` more bytes (from any file); an empty
+// action turns it off. For a file that changes while it is read.
+void OnReadAfter(int64_t bytes, std::function<void()> action);
 // The name that the next FileWriter tries first for its temporary file, in
 // the target's folder.
 void SetNextTempName(std::u16string name);

@@ -424,6 +424,19 @@ class TJGdata {
   // drawn with whatever attribute the host has in force.
   bool OpenTempFile(const std::u16string& fn);
 
+  // What the last OpenTempFile read, so that a file that could not be read
+  // or decoded is told from an empty selection (the model stays empty in
+  // all three).
+  struct TReadReport {
+    bool Read = false;         // the file was read to its end: OpenTempFile's result
+    bool Undecodable = false;  // UTF-8 by its mark, with an invalid sequence: no line read
+    int64_t Lines = 0;         // lines read, empty ones included
+    int64_t Unknown = 0;       // of those, the lines that no rule took (ignored)
+  };
+  // The report of the last OpenTempFile; all 0 and false before the first
+  // and after one that failed.
+  TReadReport ReadReport() const;
+
   // ---- Output buffer and file ----
 
   // Appends `s` as one command line, as it stands (the other S_ commands
@@ -655,8 +668,9 @@ class TJGdata {
   // or the model lacks what a call asked for, so SaveTempFile fails.
   bool incomplete_ = false;
 
-  // Reader: one line of the exchange file.
+  // Reader: one line of the exchange file, and the last OpenTempFile's report.
   void ReadTempLine(std::u16string_view line);
+  TReadReport readReport_;
 
   // Shared by the reader and the adders (exchange/Growth.h).
   void AddEntNo(int32_t kind, int32_t index);

@@ -1,5 +1,6 @@
-// Test hooks (failing reads, a fixed temporary name, a probe of the page
-// allocator), the page allocator's accounting and temporary file names.
+// Test hooks (failing reads, an action after some bytes read, a fixed
+// temporary name, a probe of the page allocator), the page allocator's
+// accounting and temporary file names.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -17,6 +18,11 @@ namespace {
 
 std::atomic<int64_t> readBudget{-1};  // bytes still to be read; -1 for no limit
 std::atomic<hooks::PageProbe> pageProbe{nullptr};
+
+std::mutex actionMutex;
+std::function<void()> readAction;  // guarded by actionMutex
+int64_t actionAfter = 0;           // bytes still to be read before it; guarded
+std::atomic<bool> actionSet{false};
 std::atomic<size_t> pagesInUse{0};
 std::atomic<size_t> pagesPeak{0};
 
@@ -37,6 +43,13 @@ namespace hooks {
 
 void FailReadsAfter(int64_t bytes) {
   readBudget = bytes < 0 ? -1 : bytes;
+}
+
+void OnReadAfter(int64_t bytes, std::function<void()> action) {
+  const std::lock_guard<std::mutex> lock(actionMutex);
+  actionAfter = bytes;
+  readAction = std::move(action);
+  actionSet = static_cast<bool>(readAction);
 }
 
 void SetNextTempName(std::u16string name) {
@@ -71,6 +84,19 @@ int64_t AllowedRead(size_t n) {
 
 void ReadDone(int64_t got) {
   if (got <= 0) return;
+  if (actionSet) {
+    std::function<void()> due;
+    {
+      const std::lock_guard<std::mutex> lock(actionMutex);
+      actionAfter -= got;
+      if (readAction && actionAfter <= 0) {
+        due = std::move(readAction);
+        readAction = nullptr;
+        actionSet = false;
+      }
+    }
+    if (due) due();  // outside the lock: the action may read files itself
+  }
   int64_t budget = readBudget;
   while (budget >= 0 &&
          !readBudget.compare_exchange_weak(budget, std::max<int64_t>(0, budget - got))) {
@@ -93,7 +119,7 @@ void PagesReturned(size_t bytes) {
   pagesInUse -= bytes;
 }
 
-std::u16string TempFileName(uint64_t salt) {
+std::u16string TempFileName(uint64_t salt, bool aside) {
   {
     const std::lock_guard<std::mutex> lock(nameMutex);
     if (!nextTempName.empty()) return std::exchange(nextTempName, std::u16string());
@@ -106,8 +132,11 @@ std::u16string TempFileName(uint64_t salt) {
   const uint64_t thread = std::hash<std::thread::id>()(std::this_thread::get_id());
   uint64_t bits = Mix(Mix(salt ^ now) ^ thread ^ Mix(++nameCounter));
   static constexpr char16_t kDigits[] = u"0123456789abcdefghijklmnopqrstuv";
-  std::u16string name = u"~k418";
-  for (int i = 0; i < 7; ++i, bits >>= 5) name.push_back(kDigits[bits & 31]);
+  std::u16string name = aside ? u"~k418-" : u"~k418";
+  while (name.size() < 12) {
+    name.push_back(kDigits[bits & 31]);
+    bits >>= 5;
+  }
   return name;
 }
 

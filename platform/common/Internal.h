@@ -98,10 +98,38 @@ class InputFile {
   size_t SizeHint() const;
   // Reads up to n bytes: the count read, 0 at the end, -1 on an error.
   int64_t Read(char* dst, size_t n);
+  // Whether the file is still as it was opened: the same size and time of
+  // the last write, no more bytes read than that size and, once a read has
+  // found the end, exactly that many. False when another process has
+  // truncated, rewritten or extended it since the open. What is not a file
+  // on a disk (a pipe) cannot tell and counts as unchanged.
+  bool Unchanged() const {
+    if (!stamped_) return true;
+    Stamp now;
+    return StampNow(now) && now == opened_ && read_ <= opened_.size &&
+           (!atEnd_ || read_ == opened_.size);
+  }
 
  private:
+  struct Stamp {
+    uint64_t size = 0, time = 0;
+    bool operator==(const Stamp&) const = default;
+  };
+  // The open file's size and time of its last write; false when the system
+  // cannot tell (not a file on a disk).
+  bool StampNow(Stamp& stamp) const;
+  // After a read of up to `asked` bytes that returned `got`.
+  void Count(int64_t got, int64_t asked) {
+    if (got > 0) read_ += static_cast<uint64_t>(got);
+    if (got == 0 && asked > 0) atEnd_ = true;
+  }
+
   static constexpr intptr_t kClosed = -1;
   intptr_t handle_ = kClosed;
+  bool stamped_ = false;  // opened_ holds the file as opened
+  Stamp opened_;
+  uint64_t read_ = 0;
+  bool atEnd_ = false;
 };
 
 // How ReadTextFileLines reads a file, for tests: in chunks of `chunk` bytes
@@ -109,14 +137,14 @@ class InputFile {
 struct TextReadOptions {
   size_t chunk = 0;
 };
-bool ReadTextFileLines(const std::u16string& path, TextEncoding& encoding,
-                       const std::function<void(std::u16string_view)>& onLine,
-                       const TextReadOptions& options);
+TextRead ReadTextFileLines(const std::u16string& path, TextEncoding& encoding,
+                           const std::function<void(std::u16string_view)>& onLine,
+                           const TextReadOptions& options);
 
 // The test hooks, as the platform sources apply them. A read of up to n
 // bytes may read AllowedRead(n) bytes (-1: it must fail) and reports what it
-// got to ReadDone; the page allocator asks PagesAllowed and reports with
-// PagesTaken and PagesReturned.
+// got to ReadDone, which runs the read action when it is due; the page
+// allocator asks PagesAllowed and reports with PagesTaken and PagesReturned.
 int64_t AllowedRead(size_t n);
 void ReadDone(int64_t got);
 bool PagesAllowed(size_t bytes);
@@ -125,7 +153,26 @@ void PagesReturned(size_t bytes);
 
 // A short name for a temporary file (twelve characters at most, so that it is
 // no longer than "JWC_TEMP.TXT"), different on every call; the test hook's
-// name comes first when one is set. `salt` tells processes apart.
-std::u16string TempFileName(uint64_t salt);
+// name comes first when one is set. `salt` tells processes apart. A name for
+// setting a file aside (`aside`) has another naming, which the removal of
+// left-over temporary files leaves alone: such a file may hold another
+// writer's file for a moment.
+std::u16string TempFileName(uint64_t salt, bool aside = false);
+
+// Whether a name is of the temporary files' naming ("~k418" and seven
+// characters from 0 to 9 and a to v), the files that FileWriter removes
+// when their writers were killed before their rename.
+template <class Char>
+bool IsTempFileName(std::basic_string_view<Char> name) {
+  constexpr std::string_view kPrefix = "~k418";
+  if (name.size() != kPrefix.size() + 7) return false;
+  for (size_t i = 0; i < name.size(); ++i) {
+    const auto c = static_cast<uint32_t>(name[i]);
+    const bool ok = i < kPrefix.size() ? c == static_cast<unsigned char>(kPrefix[i])
+                                       : (c >= '0' && c <= '9') || (c >= 'a' && c <= 'v');
+    if (!ok) return false;
+  }
+  return true;
+}
 
 }  // namespace platform::detail

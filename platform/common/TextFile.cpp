@@ -164,6 +164,9 @@ size_t WidenPlain(const char* p, size_t n, char16_t* dst) {
 // runs of those are decoded as the decoding of the whole line would form
 // them (a lead byte takes the next byte unless the line ends there). A line
 // that runs past the chunk is collected and decoded whole.
+// UTF-8 is checked as it is decoded: a sequence of more than one byte holds
+// only bytes from 0x80 up, so the bytes are valid when every run of those
+// is. The first invalid one stops the reader (Invalid), before its line.
 template <bool kVector>
 class ByteLineReader {
  public:
@@ -171,6 +174,9 @@ class ByteLineReader {
       : utf8_(utf8),
         lead_(utf8 ? kNoLead : detail::CodePageLeadBytes()),
         line_(new char16_t[chunk]) {}
+
+  // Whether the UTF-8 bytes held an invalid sequence; nothing is fed after.
+  bool Invalid() const { return invalid_; }
 
   template <class OnLine>
   void Feed(const char* p, size_t n, OnLine&& onLine) {
@@ -180,6 +186,7 @@ class ByteLineReader {
       pending_.append(p + i, brk - i);
       if (brk == n) return;
       EmitPending(onLine);
+      if (invalid_) return;
       i = breaks_.After(p, n, brk);
     }
     while (i < n) {
@@ -209,7 +216,10 @@ class ByteLineReader {
           return;
         }
         run_.clear();
-        Decode(run_, std::string_view(p + i, j - i));
+        if (!Decode(run_, std::string_view(p + i, j - i))) {
+          invalid_ = true;
+          return;
+        }
         std::memcpy(line_.get() + u, run_.data(), run_.size() * sizeof(char16_t));
         u += run_.size();
         i = j;
@@ -225,23 +235,27 @@ class ByteLineReader {
  private:
   static constexpr detail::LeadTable kNoLead{};
 
-  void Decode(std::u16string& out, std::string_view bytes) {
-    if (utf8_) {
-      AppendFromUtf8(out, bytes);
-    } else {
-      AppendFromCodePage(out, bytes);
-    }
+  // False for bytes that are not valid UTF-8 (in a UTF-8 file).
+  bool Decode(std::u16string& out, std::string_view bytes) {
+    if (utf8_) return AppendFromUtf8(out, bytes);
+    AppendFromCodePage(out, bytes);
+    return true;
   }
 
   template <class OnLine>
   void EmitPending(OnLine&& onLine) {
     whole_.clear();
-    Decode(whole_, pending_);
+    const bool valid = Decode(whole_, pending_);
     pending_.clear();
+    if (!valid) {
+      invalid_ = true;
+      return;
+    }
     onLine(std::u16string_view(whole_));
   }
 
   bool utf8_;
+  bool invalid_ = false;
   const detail::LeadTable& lead_;
   std::unique_ptr<char16_t[]> line_;  // room for a chunk's worth of units
   std::string pending_;               // bytes of a line begun in an earlier chunk
@@ -293,38 +307,6 @@ size_t OpenTail(const char* p, size_t n) {
     if (c >= 0xC0) return SequenceLength(c) > back ? back : 0;
   }
   return 0;
-}
-
-// Whether the UTF-8 content of the file (after its mark) is valid as a whole,
-// what follows a NUL included. False when the file cannot be read.
-bool CheckUtf8(const std::u16string& path, char* buffer, size_t chunk, bool& valid) {
-  detail::InputFile file(path);
-  if (!file.IsOpen()) return false;
-  size_t keep = 0;
-  bool first = true;
-  for (;;) {
-    const int64_t got = Fill(file, buffer, chunk, keep);
-    if (got < 0) return false;
-    size_t from = first ? 3 : 0;
-    first = false;
-    size_t len = static_cast<size_t>(got);
-    if (len <= from) {
-      valid = keep == 0;
-      return true;
-    }
-    const bool last = len < chunk;
-    const size_t tail = last ? 0 : OpenTail(buffer + from, len - from);
-    if (!detail::IsValidUtf8(std::string_view(buffer + from, len - from - tail))) {
-      valid = false;
-      return true;
-    }
-    if (last) {
-      valid = true;
-      return true;
-    }
-    std::memmove(buffer, buffer + len - tail, tail);
-    keep = tail;
-  }
 }
 
 char16_t Unit(const unsigned char* q, bool bigEndian) {
@@ -381,89 +363,101 @@ bool ReadUtf16Lines(Chunks& in, bool bigEndian, const OnLine& onLine) {
   return true;
 }
 
+// What follows the NUL that ends a UTF-8 file's text, from `from` in the
+// chunk held to the end of the file: no line, but one invalid sequence here
+// too means the file has none.
+TextRead CheckAfterNul(Chunks& in, size_t from) {
+  for (;;) {
+    const size_t len = static_cast<size_t>(in.got);
+    const bool last = in.Last();
+    const size_t tail = last ? 0 : OpenTail(in.buffer + from, len - from);
+    if (!detail::IsValidUtf8(std::string_view(in.buffer + from, len - from - tail))) {
+      return TextRead::kUndecodable;
+    }
+    if (last) return TextRead::kRead;
+    std::memmove(in.buffer, in.buffer + len - tail, tail);
+    if (!in.Next(tail)) return TextRead::kFailed;
+    from = 0;
+  }
+}
+
 // Code page or UTF-8 bytes, up to a NUL.
 template <bool kVector>
-bool ReadByteLines(Chunks& in, bool utf8, const OnLine& onLine) {
+TextRead ReadByteLines(Chunks& in, bool utf8, const OnLine& onLine) {
   ByteLineReader<kVector> lines(utf8, in.chunk);
   for (;;) {
     size_t len = static_cast<size_t>(in.got);
-    bool ended = false;  // a NUL ends the text
-    if (const void* nul = std::memchr(in.buffer + in.from, 0, len - in.from)) {
-      len = static_cast<size_t>(static_cast<const char*>(nul) - in.buffer);
-      ended = true;
-    }
+    const void* nul = std::memchr(in.buffer + in.from, 0, len - in.from);  // ends the text
+    if (nul != nullptr) len = static_cast<size_t>(static_cast<const char*>(nul) - in.buffer);
     lines.Feed(in.buffer + in.from, len - in.from, onLine);
-    if (ended || in.Last()) break;
-    if (!in.Next(0)) return false;
+    if (lines.Invalid()) return TextRead::kUndecodable;
+    if (nul != nullptr) {
+      lines.Finish(onLine);
+      if (lines.Invalid()) return TextRead::kUndecodable;
+      return utf8 ? CheckAfterNul(in, len + 1) : TextRead::kRead;
+    }
+    if (in.Last()) break;
+    if (!in.Next(0)) return TextRead::kFailed;
   }
   lines.Finish(onLine);
-  return true;
+  return lines.Invalid() ? TextRead::kUndecodable : TextRead::kRead;
 }
 
-// Code page and UTF-16 files are read in one pass. UTF-8 files are checked in
-// a first pass, as any invalid sequence means that no line is read.
-bool ReadLines(const std::u16string& path, TextEncoding& encoding, const OnLine& onLine,
-               const detail::TextReadOptions& options) {
+// Every encoding is read in one pass through the one handle; UTF-8 is
+// checked as it is decoded. What was read is the file as it was opened only
+// if the file has not changed by the end.
+TextRead ReadLines(const std::u16string& path, TextEncoding& encoding, const OnLine& onLine,
+                   const detail::TextReadOptions& options) {
   encoding = TextEncoding::CodePage;
   detail::InputFile file(path);
-  if (!file.IsOpen()) return false;
+  if (!file.IsOpen()) return TextRead::kFailed;
   const size_t chunk = ChunkSize(file, options.chunk);
   const ChunkBuffer buffer(chunk);
-  if (!buffer) return false;
+  if (!buffer) return TextRead::kFailed;
   Chunks in{file, buffer.get(), chunk, 0, 0};
-  if (!in.Next(0)) return false;
+  if (!in.Next(0)) return TextRead::kFailed;
   in.from = MarkLength(std::string_view(in.buffer, static_cast<size_t>(in.got)), encoding);
 
-  switch (encoding) {
-    case TextEncoding::Utf16LE:
-    case TextEncoding::Utf16BE:
-      return ReadUtf16Lines(in, encoding == TextEncoding::Utf16BE, onLine);
-    case TextEncoding::Utf8: {
-      bool valid = false;
-      const ChunkBuffer check(chunk);
-      if (!check || !CheckUtf8(path, check.get(), chunk, valid)) {
-        encoding = TextEncoding::CodePage;
-        return false;
-      }
-      if (!valid) return true;  // not UTF-8 anywhere: no text at all
-      break;
-    }
-    case TextEncoding::CodePage:
-      break;
+  TextRead result = TextRead::kFailed;
+  if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) {
+    if (ReadUtf16Lines(in, encoding == TextEncoding::Utf16BE, onLine)) result = TextRead::kRead;
+  } else {
+    const bool utf8 = encoding == TextEncoding::Utf8;
+    result = FastPathOn(kVectorWiden) ? ReadByteLines<true>(in, utf8, onLine)
+                                      : ReadByteLines<false>(in, utf8, onLine);
   }
-  const bool utf8 = encoding == TextEncoding::Utf8;
-  return FastPathOn(kVectorWiden) ? ReadByteLines<true>(in, utf8, onLine)
-                                  : ReadByteLines<false>(in, utf8, onLine);
+  if (result != TextRead::kFailed && !file.Unchanged()) return TextRead::kFailed;
+  return result;
 }
 
 }  // namespace
 
 namespace detail {
 
-bool ReadTextFileLines(const std::u16string& path, TextEncoding& encoding, const OnLine& onLine,
-                       const TextReadOptions& options) {
+TextRead ReadTextFileLines(const std::u16string& path, TextEncoding& encoding,
+                           const OnLine& onLine, const TextReadOptions& options) {
   try {
     return ReadLines(path, encoding, onLine, options);
   } catch (const std::bad_alloc&) {
-    return false;  // a line or a buffer did not fit in memory
+    return TextRead::kFailed;  // a line or a buffer did not fit in memory
   }
 }
 
 }  // namespace detail
 
-bool ReadTextFileLines(const std::u16string& path, TextEncoding& encoding, const OnLine& onLine) {
+TextRead ReadTextFileLines(const std::u16string& path, TextEncoding& encoding,
+                           const OnLine& onLine) {
   return detail::ReadTextFileLines(path, encoding, onLine, {});
 }
 
 bool ReadTextFile(const std::u16string& path, TextEncoding& encoding,
                   std::vector<std::u16string>& lines) {
   lines.clear();
-  if (ReadTextFileLines(path, encoding,
-                        [&](std::u16string_view line) { lines.emplace_back(line); })) {
-    return true;
-  }
+  const TextRead read = ReadTextFileLines(
+      path, encoding, [&](std::u16string_view line) { lines.emplace_back(line); });
+  if (read == TextRead::kRead) return true;
   std::vector<std::u16string>().swap(lines);
-  return false;
+  return read == TextRead::kUndecodable;  // a file without lines
 }
 
 }  // namespace platform

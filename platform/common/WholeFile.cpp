@@ -26,6 +26,10 @@ bool ReadFile(const std::u16string& path, std::string& bytes) try {
     if (n == 0) break;
     len += static_cast<size_t>(n);
   }
+  if (!file.Unchanged()) {  // another process changed it meanwhile
+    bytes.clear();
+    return false;
+  }
   bytes.resize(len);
   return true;
 } catch (const std::bad_alloc&) {

@@ -1,5 +1,7 @@
 // Files and the program path on POSIX; paths are passed to the system as UTF-8.
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,6 +55,7 @@ InputFile::InputFile(const std::u16string& path) {
     return;
   }
   handle_ = fd;
+  stamped_ = StampNow(opened_);
 }
 
 InputFile::~InputFile() {
@@ -65,12 +68,22 @@ size_t InputFile::SizeHint() const {
   return static_cast<size_t>(st.st_size);
 }
 
+bool InputFile::StampNow(Stamp& stamp) const {
+  struct stat st;
+  if (fstat(static_cast<int>(handle_), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  stamp.size = static_cast<uint64_t>(st.st_size);
+  stamp.time = static_cast<uint64_t>(st.st_mtim.tv_sec) * 1000000000u +
+               static_cast<uint64_t>(st.st_mtim.tv_nsec);
+  return true;
+}
+
 int64_t InputFile::Read(char* dst, size_t n) {
   const int64_t allowed = AllowedRead(n);
   if (allowed < 0) return -1;
   for (;;) {
     const ssize_t got = read(static_cast<int>(handle_), dst, static_cast<size_t>(allowed));
     if (got >= 0) {
+      Count(got, allowed);
       ReadDone(got);
       return got;
     }
@@ -90,21 +103,66 @@ std::u16string FolderOf(const std::u16string& path) {
   return cut == std::u16string::npos ? std::u16string() : path.substr(0, cut + 1);
 }
 
+// Takes the lock that tells a live writer's temporary file from one a killed
+// writer left, and checks that the file still stands under its name: the
+// removal of left-overs (RemoveLeftovers) may have taken it between its
+// creation and the lock. False when the name must be given up. Where the
+// file system has no locks, nobody can take them and nothing is removed.
+bool LockAsNamed(int fd, const std::string& native) {
+  while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno != EINTR) return errno != EWOULDBLOCK;
+  }
+  struct stat opened, named;
+  return fstat(fd, &opened) == 0 && lstat(native.c_str(), &named) == 0 &&
+         opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
 // Creates a new file of a unique temporary name in `folder`, exclusively, so
-// that nothing standing there (a file, a link, a folder) is opened; `native`
-// is its path as the system takes it. Returns its descriptor, or -1 with
-// `name` empty after a run of names that were taken, else the folder refused.
+// that nothing standing there (a file, a link, a folder) is opened, and
+// locks it for as long as it is open; `native` is its path as the system
+// takes it. A name to set a file aside (`aside`) is of another naming.
+// Returns its descriptor, or -1 with `name` empty after a run of names that
+// were taken, else the folder refused.
 int CreateUnique(const std::u16string& folder, std::u16string& name, std::string& native,
-                 mode_t mode) {
+                 mode_t mode, bool aside = false) {
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    name = folder + detail::TempFileName(static_cast<uint64_t>(getpid()));
+    name = folder + detail::TempFileName(static_cast<uint64_t>(getpid()), aside);
     if (!NativePath(name, native)) break;
     const int fd = open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd >= 0) return fd;
+    if (fd >= 0) {
+      if (LockAsNamed(fd, native)) return fd;
+      close(fd);  // taken for a left-over: it goes, or has gone, with its lock
+      continue;
+    }
     if (errno != EEXIST && errno != EINTR) return -1;
   }
   name.clear();
   return -1;
+}
+
+// Removes from `folder` the temporary files that writers killed before their
+// rename left: files of the temporary files' naming with one name only that
+// no writer holds locked. Each is locked and must still stand under its name
+// when it goes, so that a live writer's file is never hit.
+void RemoveLeftovers(const std::u16string& folder) {
+  const std::string native = folder.empty() ? std::string(".") : ToUtf8(folder);
+  DIR* dir = opendir(native.c_str());
+  if (dir == nullptr) return;
+  const int at = dirfd(dir);
+  while (const dirent* e = readdir(dir)) {  // nothing here allocates
+    if (!detail::IsTempFileName(std::string_view(e->d_name))) continue;
+    const int fd = openat(at, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat opened, named;
+    if (fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_nlink == 1 &&
+        flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        fstatat(at, e->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        named.st_dev == opened.st_dev && named.st_ino == opened.st_ino) {
+      unlinkat(at, e->d_name, 0);
+    }
+    close(fd);
+  }
+  closedir(dir);
 }
 
 // Makes the folder's entries durable, after a rename into it; the rename is
@@ -157,6 +215,7 @@ void FileWriter::Open() {
   struct stat st;
   const bool exists = stat(target.c_str(), &st) == 0;
   if (exists && (!S_ISREG(st.st_mode) || !(st.st_mode & S_IWUSR))) return;
+  RemoveLeftovers(FolderOf(path_));
   int fd = CreateUnique(FolderOf(path_), temp_, tempNative_, 0666);
   if (fd >= 0) {
     if (exists) fchmod(fd, st.st_mode & 07777);  // the old file's permissions stay
@@ -183,6 +242,8 @@ void FileWriter::Open() {
 FileWriter::~FileWriter() { Discard(); }
 
 void FileWriter::Discard() {
+  // The temporary file goes while its lock still holds (no allocation here).
+  if (!tempNative_.empty()) unlink(tempNative_.c_str());
   if (handle_ >= 0) {
     const int fd = static_cast<int>(handle_);
     // Old and new content mixed must not stay.
@@ -191,7 +252,6 @@ void FileWriter::Discard() {
     close(fd);
     handle_ = -1;
   }
-  if (!tempNative_.empty()) unlink(tempNative_.c_str());  // no allocation here
   temp_.clear();
   tempNative_.clear();
   ok_ = false;
@@ -256,13 +316,16 @@ bool FileWriter::Commit() try {
     return CloseFd(fd);
   }
   const bool synced = !toDisk || fsync(fd) == 0;
-  handle_ = -1;
   std::string target;
-  if (!CloseFd(fd) || !synced || !NativePath(path_, target) ||
-      !ReplaceWith(tempNative_, target, toDisk)) {
-    Discard();
-    return false;
-  }
+  const bool named = NativePath(path_, target);
+  // A second descriptor keeps the lock until the file has its name, and the
+  // first is closed before, as its close may report a failed write.
+  const int lock = dup(fd);
+  handle_ = -1;
+  const bool replaced = CloseFd(fd) && synced && named && ReplaceWith(tempNative_, target, toDisk);
+  if (!replaced) Discard();
+  if (lock >= 0) close(lock);
+  if (!replaced) return false;
   temp_.clear();
   tempNative_.clear();
   ok_ = false;
@@ -296,7 +359,7 @@ bool FileWriter::DeleteOldFile() try {
   // unless a newer one has taken the name since.
   std::u16string aside;
   std::string native;
-  const int fd = CreateUnique(FolderOf(path_), aside, native, 0600);
+  const int fd = CreateUnique(FolderOf(path_), aside, native, 0600, true);
   if (fd < 0) return true;
   close(fd);
   if (rename(target.c_str(), native.c_str()) != 0) {

@@ -52,10 +52,13 @@ namespace detail {
 InputFile::InputFile(const std::u16string& path) {
   const wchar_t* native = NativePath(path);
   if (native == nullptr) return;
-  // Directories do not open without FILE_FLAG_BACKUP_SEMANTICS.
+  // Directories do not open without FILE_FLAG_BACKUP_SEMANTICS. Without
+  // delete sharing nothing is renamed over the file while it is read.
   const HANDLE h = CreateFileW(native, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h != INVALID_HANDLE_VALUE) handle_ = reinterpret_cast<intptr_t>(h);
+  if (h == INVALID_HANDLE_VALUE) return;
+  handle_ = reinterpret_cast<intptr_t>(h);
+  stamped_ = StampNow(opened_);
 }
 
 InputFile::~InputFile() {
@@ -68,12 +71,23 @@ size_t InputFile::SizeHint() const {
   return static_cast<size_t>(size.QuadPart);
 }
 
+bool InputFile::StampNow(Stamp& stamp) const {
+  const HANDLE h = reinterpret_cast<HANDLE>(handle_);
+  BY_HANDLE_FILE_INFORMATION info;
+  if (GetFileType(h) != FILE_TYPE_DISK || !GetFileInformationByHandle(h, &info)) return false;
+  stamp.size = uint64_t{info.nFileSizeHigh} << 32 | info.nFileSizeLow;
+  stamp.time =
+      uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32 | info.ftLastWriteTime.dwLowDateTime;
+  return true;
+}
+
 int64_t InputFile::Read(char* dst, size_t n) {
   const int64_t allowed = AllowedRead(n);
   if (allowed < 0) return -1;
   const DWORD chunk = allowed > (1 << 30) ? (1u << 30) : static_cast<DWORD>(allowed);
   DWORD got = 0;
   if (!::ReadFile(reinterpret_cast<HANDLE>(handle_), dst, chunk, &got, nullptr)) return -1;
+  Count(got, allowed);
   ReadDone(got);
   return got;
 }
@@ -91,12 +105,13 @@ std::u16string FolderOf(const std::u16string& path) {
 }
 
 // Creates a new file of a unique temporary name in `folder`, exclusively, so
-// that nothing standing there is opened. INVALID_HANDLE_VALUE when it fails:
-// with `name` empty after a run of names that were taken, else the folder
-// refused.
-HANDLE CreateUnique(const std::u16string& folder, std::u16string& name) {
+// that nothing standing there is opened. It is open without any sharing, so
+// that nobody deletes it while it is open. A name to set a file aside
+// (`aside`) is of another naming. INVALID_HANDLE_VALUE when it fails: with
+// `name` empty after a run of names that were taken, else the folder refused.
+HANDLE CreateUnique(const std::u16string& folder, std::u16string& name, bool aside = false) {
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    name = folder + detail::TempFileName(GetCurrentProcessId());
+    name = folder + detail::TempFileName(GetCurrentProcessId(), aside);
     const wchar_t* native = NativePath(name);
     if (native == nullptr) break;
     const HANDLE h =
@@ -115,28 +130,32 @@ HANDLE CreateUnique(const std::u16string& folder, std::u16string& name) {
 
 // Writers of one file, in this process or another, replace it in turn: a
 // ReplaceFileW fails while another one is under way (and wine's leaves a
-// file of its own behind).
+// file of its own behind). The turn of a folder (kFolder) is taken by a
+// writer from the close of its temporary file to its rename, and by the
+// removal of left-overs. A turn not had within `wait` ms is not waited for.
 class Turn {
  public:
-  explicit Turn(const wchar_t* target) {
+  enum Kind { kFile, kFolder };
+  explicit Turn(const wchar_t* path, Kind kind = kFile, DWORD wait = 10000) {
     std::wstring full(MAX_PATH, L'\0');
-    DWORD n = GetFullPathNameW(target, static_cast<DWORD>(full.size()), full.data(), nullptr);
+    DWORD n = GetFullPathNameW(path, static_cast<DWORD>(full.size()), full.data(), nullptr);
     if (n >= full.size()) {
       full.resize(n);
-      n = GetFullPathNameW(target, n, full.data(), nullptr);
+      n = GetFullPathNameW(path, n, full.data(), nullptr);
     }
     full.resize(n < full.size() ? n : 0);
     if (full.empty()) return;
     CharUpperBuffW(full.data(), static_cast<DWORD>(full.size()));
     uint64_t hash = 14695981039346656037ull;  // FNV-1a
     for (const wchar_t c : full) hash = (hash ^ static_cast<uint16_t>(c)) * 1099511628211ull;
-    std::wstring name = L"Local\\k418-";
+    std::wstring name = kind == kFolder ? L"Local\\k418-dir-" : L"Local\\k418-";
     for (int shift = 60; shift >= 0; shift -= 4) name += L"0123456789abcdef"[(hash >> shift) & 15];
     mutex_ = CreateMutexW(nullptr, FALSE, name.c_str());
     if (mutex_ == nullptr) return;
-    const DWORD wait = WaitForSingleObject(mutex_, 10000);  // a hung writer is not waited for
-    owned_ = wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED;
+    const DWORD got = WaitForSingleObject(mutex_, wait);  // a hung holder is not waited for
+    owned_ = got == WAIT_OBJECT_0 || got == WAIT_ABANDONED;
   }
+  bool Owned() const { return owned_; }
   ~Turn() {
     if (owned_) ReleaseMutex(mutex_);
     if (mutex_ != nullptr) CloseHandle(mutex_);
@@ -148,6 +167,42 @@ class Turn {
   HANDLE mutex_ = nullptr;
   bool owned_ = false;
 };
+
+// Removes from `folder` the temporary files that writers killed before their
+// rename left: files of the temporary files' naming with one name only that
+// can be opened without sharing. A live writer holds its file open without
+// sharing until it closes it, and from there to the rename it holds the
+// folder's turn, which this takes too.
+void RemoveLeftovers(const std::u16string& folder) {
+  const Turn turn(folder.empty() ? L"." : NativePath(folder), Turn::kFolder, 2000);
+  if (!turn.Owned()) return;
+  // Room for the folder and a name, so that nothing allocates while the
+  // search is open.
+  std::u16string path = folder + u"~k418*";
+  const size_t cut = folder.size();
+  path.reserve(cut + MAX_PATH);
+  WIN32_FIND_DATAW found;
+  const HANDLE find = FindFirstFileW(NativePath(path), &found);
+  if (find == INVALID_HANDLE_VALUE) return;
+  constexpr DWORD kNotAFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+  do {
+    const std::u16string_view name(reinterpret_cast<const char16_t*>(found.cFileName));
+    if ((found.dwFileAttributes & kNotAFile) || !detail::IsTempFileName(name)) continue;
+    path.resize(cut);
+    path += name;
+    const HANDLE h = CreateFileW(NativePath(path), DELETE | FILE_READ_ATTRIBUTES, 0, nullptr,
+                                 OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE) continue;
+    BY_HANDLE_FILE_INFORMATION info;
+    if (GetFileInformationByHandle(h, &info) && !(info.dwFileAttributes & kNotAFile) &&
+        info.nNumberOfLinks == 1) {
+      FILE_DISPOSITION_INFO remove{TRUE};
+      SetFileInformationByHandle(h, FileDispositionInfo, &remove, sizeof remove);
+    }
+    CloseHandle(h);
+  } while (FindNextFileW(find, &found));
+  FindClose(find);
+}
 
 // Whether the target may be moved now: nobody holds it open without letting
 // it be deleted (ReplaceFileW fails then, and wine's leaves a file behind).
@@ -242,6 +297,7 @@ void FileWriter::Open() {
   const DWORD attributes = GetFileAttributesW(target);
   const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
   if (exists && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) return;
+  RemoveLeftovers(FolderOf(path_));
   HANDLE h = CreateUnique(FolderOf(path_), temp_);
   if (h == INVALID_HANDLE_VALUE) {
     // The folder takes no new file (a run of taken names leaves temp_
@@ -312,6 +368,10 @@ bool FileWriter::Commit() try {
     return CloseHandle(h) != 0;
   }
   const bool flushed = !toDisk || FlushFileBuffers(h) != 0;
+  // Closed, the file may be deleted: the folder's turn keeps the removal of
+  // left-overs off it until it has its name.
+  const std::u16string folder = FolderOf(path_);
+  const Turn turn(folder.empty() ? L"." : NativePath(folder), Turn::kFolder);
   const bool closed = CloseHandle(h) != 0;
   handle_ = -1;
   if (!flushed || !closed || !Replace(NativePath(temp_), NativePath(path_), toDisk)) {
@@ -346,7 +406,7 @@ bool FileWriter::DeleteOldFile() try {
   // cannot be deleted) goes back, unless a newer one has taken the name since.
   const Turn turn(target);
   std::u16string aside;
-  const HANDLE h = CreateUnique(FolderOf(path_), aside);
+  const HANDLE h = CreateUnique(FolderOf(path_), aside, true);
   if (h == INVALID_HANDLE_VALUE) return true;
   CloseHandle(h);
   const wchar_t* native = NativePath(aside);

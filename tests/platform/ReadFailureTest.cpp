@@ -39,15 +39,14 @@ TEST(ReadFailure, ErrorAnywhereFailsTheReadInEveryEncoding) {
     const char* name;
     TextEncoding encoding;
     std::string bytes;
-    int passes;  // UTF-8 is checked whole before it is read
   };
   std::string codePage;
   platform::AppendToCodePage(codePage, text);
   const Case cases[] = {
-      {"code page", TextEncoding::CodePage, codePage, 1},
-      {"UTF-8", TextEncoding::Utf8, "\xEF\xBB\xBF" + platform::ToUtf8(text), 2},
-      {"UTF-16 LE", TextEncoding::Utf16LE, Utf16(text, false), 1},
-      {"UTF-16 BE", TextEncoding::Utf16BE, Utf16(text, true), 1},
+      {"code page", TextEncoding::CodePage, codePage},
+      {"UTF-8", TextEncoding::Utf8, "\xEF\xBB\xBF" + platform::ToUtf8(text)},
+      {"UTF-16 LE", TextEncoding::Utf16LE, Utf16(text, false)},
+      {"UTF-16 BE", TextEncoding::Utf16BE, Utf16(text, true)},
   };
   TempDir dir;
   for (const Case& c : cases) {
@@ -58,23 +57,18 @@ TEST(ReadFailure, ErrorAnywhereFailsTheReadInEveryEncoding) {
     ASSERT_TRUE(platform::ReadTextFile(path, encoding, whole));
     ASSERT_EQ(encoding, c.encoding);
     const int64_t size = static_cast<int64_t>(c.bytes.size());
-    std::vector<int64_t> offsets = {0,          1,          4096,       kChunk - 1, kChunk,
-                                    kChunk + 1, 2 * kChunk, size - 100, size - 1};
-    if (c.passes == 2) {
-      for (const int64_t second : {size, size + kChunk + 3, 2 * size - 1}) {
-        offsets.push_back(second);
-      }
-    }
+    const int64_t offsets[] = {0,          1,          4096,       kChunk - 1, kChunk,
+                               kChunk + 1, 2 * kChunk, size - 100, size - 1};
     for (const int64_t offset : offsets) {
       SCOPED_TRACE(offset);
       Lines got;
-      bool read = true;
+      platform::TextRead read = platform::TextRead::kRead;
       {
         FailingReads failing(offset);
         read = platform::ReadTextFileLines(
             path, encoding, [&](std::u16string_view line) { got.emplace_back(line); });
       }
-      EXPECT_FALSE(read);
+      EXPECT_EQ(read, platform::TextRead::kFailed);
       ASSERT_LE(got.size(), whole.size());
       EXPECT_TRUE(std::equal(got.begin(), got.end(), whole.begin()));
       Lines collected{u"stale"};

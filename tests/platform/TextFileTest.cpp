@@ -125,8 +125,9 @@ TEST_F(TextFile, LinesArriveInOrderThroughTheCallback) {
   const std::u16string path = dir_.Put(u"big.txt", body);
   Lines got;
   TextEncoding encoding = TextEncoding::Utf8;
-  ASSERT_TRUE(platform::ReadTextFileLines(
-      path, encoding, [&](std::u16string_view line) { got.emplace_back(line); }));
+  ASSERT_EQ(platform::ReadTextFileLines(
+                path, encoding, [&](std::u16string_view line) { got.emplace_back(line); }),
+            platform::TextRead::kRead);
   EXPECT_EQ(encoding, TextEncoding::CodePage);
   EXPECT_EQ(got, expected);
 }
@@ -146,13 +147,15 @@ TEST_F(TextFile, LargeFileKeepsEveryLine) {
   size_t same = 0;
   Lines others;
   TextEncoding encoding;
-  ASSERT_TRUE(platform::ReadTextFileLines(path, encoding, [&](std::u16string_view text) {
-    if (text == wide) {
-      ++same;
-    } else {
-      others.emplace_back(text);
-    }
-  }));
+  ASSERT_EQ(platform::ReadTextFileLines(path, encoding,
+                                        [&](std::u16string_view text) {
+                                          if (text == wide) {
+                                            ++same;
+                                          } else {
+                                            others.emplace_back(text);
+                                          }
+                                        }),
+            platform::TextRead::kRead);
   EXPECT_EQ(same, count);
   EXPECT_EQ(others, Lines{u"last"});
 }
@@ -166,8 +169,8 @@ TEST_F(TextFile, UnreadableFileGivesFalseAndNoLines) {
   for (const auto& path : paths) {
     TextEncoding encoding = TextEncoding::Utf16BE;
     int calls = 0;
-    EXPECT_FALSE(
-        platform::ReadTextFileLines(path, encoding, [&](std::u16string_view) { ++calls; }));
+    EXPECT_EQ(platform::ReadTextFileLines(path, encoding, [&](std::u16string_view) { ++calls; }),
+              platform::TextRead::kFailed);
     EXPECT_EQ(encoding, TextEncoding::CodePage);
     EXPECT_EQ(calls, 0);
     Lines lines{u"stale"};
@@ -181,15 +184,18 @@ TEST_F(TextFile, UnreadableFileGivesFalseAndNoLines) {
 namespace {
 
 // Reads `bytes` as a file in chunks of `chunk` bytes (0: the reader's own
-// size), with the fast paths (the SSE2 line scanner, ASCII a word at a time)
-// or the plain loops beside them.
+// size), with the fast paths (the SSE2 line scanner) or the plain loops
+// beside them. The lines that arrived from an undecodable file are thrown
+// away, as a caller must.
 Lines ReadInChunks(const TempDir& dir, std::string_view bytes, size_t chunk, bool vector) {
   const std::u16string path = dir.Put(u"chunks.txt", bytes);
   Lines lines;
   TextEncoding encoding;
   const FastPathsFor paths(vector ? platform::kAllFastPaths : 0u);
-  EXPECT_TRUE(platform::detail::ReadTextFileLines(
-      path, encoding, [&](std::u16string_view line) { lines.emplace_back(line); }, {chunk}));
+  const platform::TextRead read = platform::detail::ReadTextFileLines(
+      path, encoding, [&](std::u16string_view line) { lines.emplace_back(line); }, {chunk});
+  EXPECT_NE(read, platform::TextRead::kFailed);
+  if (read == platform::TextRead::kUndecodable) lines.clear();
   return lines;
 }
 
@@ -209,6 +215,10 @@ TEST_F(TextFile, LinesAcrossChunkBoundaries) {
       {"Shift-JIS character across", "", "\x83\x65\r\n", {u"テ"}},
       {"UTF-8 sequence across", bom, "\xE6\xA8\xAA\nb", {u"横", u"b"}},
       {"invalid UTF-8 chunks later", bom, "\r\n" + std::string(40, 'x') + "\xFF", {}},
+      {"UTF-8 after a NUL, across", bom, "ab" + std::string(1, '\0') + std::string(20, 'y') + "\xE6\xA8\xAA",
+       {u"ab"}},
+      {"invalid UTF-8 after a NUL, across", bom,
+       "ab" + std::string(1, '\0') + std::string(20, 'y') + "\xE6\xA8z", {}},
       {"UTF-16 CR LF across", "\xFF\xFE", std::string("\r\0\n\0", 4), {u""}},
       {"UTF-16 character across", "\xFE\xFF", std::string("\x6A\x2A\0\n\0b", 6), {u"横", u"b"}},
       {"NUL in a later chunk", "", "\nab" + std::string(1, '\0') + "cd\r\n", {u"", u"ab"}},

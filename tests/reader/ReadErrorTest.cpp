@@ -42,13 +42,12 @@ TEST(ReadError, OpenTempFileLeavesTheModelAsItWas) {
   struct Case {
     const char* name;
     std::string bytes;
-    bool utf8;  // checked whole in a first pass, then read
   };
   const Case cases[] = {
-      {"code page", codePage, false},
-      {"UTF-8", "\xEF\xBB\xBF" + platform::ToUtf8(text), true},
-      {"UTF-16 LE", Utf16(text, false), false},
-      {"UTF-16 BE", Utf16(text, true), false},
+      {"code page", codePage},
+      {"UTF-8", "\xEF\xBB\xBF" + platform::ToUtf8(text)},
+      {"UTF-16 LE", Utf16(text, false)},
+      {"UTF-16 BE", Utf16(text, true)},
   };
   constexpr int64_t kChunk = int64_t{1} << 20;
   // The model holds a file already: what was read before must stay.
@@ -65,9 +64,7 @@ TEST(ReadError, OpenTempFileLeavesTheModelAsItWas) {
     ASSERT_GT(whole.EntN, 20000);
 
     const int64_t size = static_cast<int64_t>(c.bytes.size());
-    std::vector<int64_t> offsets = {0, 4096, kChunk + 1, 2 * kChunk + 5, size - 1};
-    if (c.utf8) offsets.push_back(size + kChunk);  // in the reading pass
-    for (const int64_t offset : offsets) {
+    for (const int64_t offset : {int64_t{0}, int64_t{4096}, kChunk + 1, 2 * kChunk + 5, size - 1}) {
       readertest::ExpectReadErrorKeepsTheModel(before, path, offset, want, whole);
     }
   }
