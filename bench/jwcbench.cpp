@@ -31,9 +31,9 @@ const struct {
   uint32_t path;
 } kPaths[] = {
     {"read-worker", platform::kReadWorker},     {"four-numbers", platform::kFourNumbers},
-    {"plain-decimal", platform::kPlainDecimal}, {"vector-widen", platform::kVectorWiden},
-    {"echo-ahead", platform::kEchoAhead},       {"short-numbers", platform::kShortNumbers},
-    {"word-copy", platform::kWordCopy},         {"compact-lines", platform::kCompactLines},
+    {"plain-decimal", platform::kPlainDecimal}, {"echo-ahead", platform::kEchoAhead},
+    {"short-numbers", platform::kShortNumbers}, {"word-copy", platform::kWordCopy},
+    {"compact-lines", platform::kCompactLines},
 };
 
 double Seconds(Clock::time_point a, Clock::time_point b) {

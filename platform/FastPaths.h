@@ -16,17 +16,15 @@ inline constexpr uint32_t kReadWorker = 1u << 0;
 inline constexpr uint32_t kFourNumbers = 1u << 1;
 // TextToFloat reads a plain decimal without validating it.
 inline constexpr uint32_t kPlainDecimal = 1u << 2;
-// SSE2: a line's ASCII is found and widened 16 bytes at a time.
-inline constexpr uint32_t kVectorWiden = 1u << 3;
 // The echo's line texts are formatted ahead on a worker.
-inline constexpr uint32_t kEchoAhead = 1u << 4;
+inline constexpr uint32_t kEchoAhead = 1u << 3;
 // A short fixed-point number is formatted in registers.
-inline constexpr uint32_t kShortNumbers = 1u << 5;
+inline constexpr uint32_t kShortNumbers = 1u << 4;
 // The writer copies a plain line a word at a time.
-inline constexpr uint32_t kWordCopy = 1u << 6;
+inline constexpr uint32_t kWordCopy = 1u << 5;
 // The output buffer indexes every sixteenth line, not each.
-inline constexpr uint32_t kCompactLines = 1u << 7;
-inline constexpr uint32_t kAllFastPaths = (1u << 8) - 1;
+inline constexpr uint32_t kCompactLines = 1u << 6;
+inline constexpr uint32_t kAllFastPaths = (1u << 7) - 1;
 
 namespace detail {
 inline std::atomic<uint32_t> fastPaths{kAllFastPaths};

@@ -1,18 +1,12 @@
 // Text files as lists of lines: byte-order mark detection, line splitting and
 // decoding one line at a time into a reused buffer.
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <memory>
 #include <new>
 
-#include "platform/FastPaths.h"
 #include "platform/Platform.h"
 #include "platform/common/Internal.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace platform {
 
@@ -133,24 +127,9 @@ class LineSplitter {
 };
 
 // Widens the bytes before the first CR, LF or byte from 0x80 up into dst
-// and returns their count: sixteen bytes at a time with SSE2 (kVector), else
-// one by one.
-template <bool kVector>
+// and returns their count.
 size_t WidenPlain(const char* p, size_t n, char16_t* dst) {
   size_t k = 0;
-#if defined(__SSE2__)
-  if constexpr (kVector) {
-    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), zero = _mm_setzero_si128();
-    for (; k + 16 <= n; k += 16) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + k), _mm_unpacklo_epi8(v, zero));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + k + 8), _mm_unpackhi_epi8(v, zero));
-      const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr));
-      const auto stop = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(v, breaks)));
-      if (stop != 0) return k + static_cast<size_t>(std::countr_zero(stop));
-    }
-  }
-#endif
   for (; k < n; ++k) {
     const auto c = static_cast<unsigned char>(p[k]);
     if (c >= 0x80 || c == '\n' || c == '\r') break;
@@ -167,7 +146,6 @@ size_t WidenPlain(const char* p, size_t n, char16_t* dst) {
 // UTF-8 is checked as it is decoded: a sequence of more than one byte holds
 // only bytes from 0x80 up, so the bytes are valid when every run of those
 // is. The first invalid one stops the reader (Invalid), before its line.
-template <bool kVector>
 class ByteLineReader {
  public:
   ByteLineReader(bool utf8, size_t chunk)
@@ -193,7 +171,7 @@ class ByteLineReader {
       const size_t start = i;
       size_t u = 0;  // units of the line decoded so far
       for (;;) {
-        const size_t plain = WidenPlain<kVector>(p + i, n - i, line_.get() + u);
+        const size_t plain = WidenPlain(p + i, n - i, line_.get() + u);
         i += plain;
         u += plain;
         if (i == n) {
@@ -382,9 +360,8 @@ TextRead CheckAfterNul(Chunks& in, size_t from) {
 }
 
 // Code page or UTF-8 bytes, up to a NUL.
-template <bool kVector>
 TextRead ReadByteLines(Chunks& in, bool utf8, const OnLine& onLine) {
-  ByteLineReader<kVector> lines(utf8, in.chunk);
+  ByteLineReader lines(utf8, in.chunk);
   for (;;) {
     size_t len = static_cast<size_t>(in.got);
     const void* nul = std::memchr(in.buffer + in.from, 0, len - in.from);  // ends the text
@@ -423,8 +400,7 @@ TextRead ReadLines(const std::u16string& path, TextEncoding& encoding, const OnL
     if (ReadUtf16Lines(in, encoding == TextEncoding::Utf16BE, onLine)) result = TextRead::kRead;
   } else {
     const bool utf8 = encoding == TextEncoding::Utf8;
-    result = FastPathOn(kVectorWiden) ? ReadByteLines<true>(in, utf8, onLine)
-                                      : ReadByteLines<false>(in, utf8, onLine);
+    result = ReadByteLines(in, utf8, onLine);
   }
   if (result != TextRead::kFailed && !file.Unchanged()) return TextRead::kFailed;
   return result;
@@ -434,8 +410,8 @@ TextRead ReadLines(const std::u16string& path, TextEncoding& encoding, const OnL
 
 namespace detail {
 
-TextRead ReadTextFileLines(const std::u16string& path, TextEncoding& encoding,
-                           const OnLine& onLine, const TextReadOptions& options) {
+TextRead ReadTextFileLines(const std::u16string& path, TextEncoding& encoding, const OnLine& onLine,
+                           const TextReadOptions& options) {
   try {
     return ReadLines(path, encoding, onLine, options);
   } catch (const std::bad_alloc&) {

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "FastPathSwitch.h"
 #include "TempDir.h"
 #include "platform/Platform.h"
 #include "platform/common/Internal.h"
@@ -125,8 +124,8 @@ TEST_F(TextFile, LinesArriveInOrderThroughTheCallback) {
   const std::u16string path = dir_.Put(u"big.txt", body);
   Lines got;
   TextEncoding encoding = TextEncoding::Utf8;
-  ASSERT_EQ(platform::ReadTextFileLines(
-                path, encoding, [&](std::u16string_view line) { got.emplace_back(line); }),
+  ASSERT_EQ(platform::ReadTextFileLines(path, encoding,
+                                        [&](std::u16string_view line) { got.emplace_back(line); }),
             platform::TextRead::kRead);
   EXPECT_EQ(encoding, TextEncoding::CodePage);
   EXPECT_EQ(got, expected);
@@ -184,14 +183,12 @@ TEST_F(TextFile, UnreadableFileGivesFalseAndNoLines) {
 namespace {
 
 // Reads `bytes` as a file in chunks of `chunk` bytes (0: the reader's own
-// size), with the fast paths (the SSE2 line scanner) or the plain loops
-// beside them. The lines that arrived from an undecodable file are thrown
-// away, as a caller must.
-Lines ReadInChunks(const TempDir& dir, std::string_view bytes, size_t chunk, bool vector) {
+// size). The lines that arrived from an undecodable file are thrown away, as
+// a caller must.
+Lines ReadInChunks(const TempDir& dir, std::string_view bytes, size_t chunk) {
   const std::u16string path = dir.Put(u"chunks.txt", bytes);
   Lines lines;
   TextEncoding encoding;
-  const FastPathsFor paths(vector ? platform::kAllFastPaths : 0u);
   const platform::TextRead read = platform::detail::ReadTextFileLines(
       path, encoding, [&](std::u16string_view line) { lines.emplace_back(line); }, {chunk});
   EXPECT_NE(read, platform::TextRead::kFailed);
@@ -215,10 +212,14 @@ TEST_F(TextFile, LinesAcrossChunkBoundaries) {
       {"Shift-JIS character across", "", "\x83\x65\r\n", {u"テ"}},
       {"UTF-8 sequence across", bom, "\xE6\xA8\xAA\nb", {u"横", u"b"}},
       {"invalid UTF-8 chunks later", bom, "\r\n" + std::string(40, 'x') + "\xFF", {}},
-      {"UTF-8 after a NUL, across", bom, "ab" + std::string(1, '\0') + std::string(20, 'y') + "\xE6\xA8\xAA",
+      {"UTF-8 after a NUL, across",
+       bom,
+       "ab" + std::string(1, '\0') + std::string(20, 'y') + "\xE6\xA8\xAA",
        {u"ab"}},
-      {"invalid UTF-8 after a NUL, across", bom,
-       "ab" + std::string(1, '\0') + std::string(20, 'y') + "\xE6\xA8z", {}},
+      {"invalid UTF-8 after a NUL, across",
+       bom,
+       "ab" + std::string(1, '\0') + std::string(20, 'y') + "\xE6\xA8z",
+       {}},
       {"UTF-16 CR LF across", "\xFF\xFE", std::string("\r\0\n\0", 4), {u""}},
       {"UTF-16 character across", "\xFE\xFF", std::string("\x6A\x2A\0\n\0b", 6), {u"横", u"b"}},
       {"NUL in a later chunk", "", "\nab" + std::string(1, '\0') + "cd\r\n", {u"", u"ab"}},
@@ -234,11 +235,8 @@ TEST_F(TextFile, LinesAcrossChunkBoundaries) {
       bytes += c.tail;
       Lines expected = c.lines;
       if (!expected.empty()) expected[0].insert(0, fill, utf16 ? u'y' : u'x');
-      for (const bool vector : {true, false}) {
-        SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(fill) + " before" +
-                     (vector ? "" : ", plain loop"));
-        EXPECT_EQ(ReadInChunks(dir_, bytes, kChunk, vector), expected);
-      }
+      SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(fill) + " before");
+      EXPECT_EQ(ReadInChunks(dir_, bytes, kChunk), expected);
     }
   }
 }
@@ -292,12 +290,8 @@ TEST_F(TextFile, ReadsAsIfEachLineWereDecodedAlone) {
     const std::u16string chars[] = {u"\r", u"\n", u"\r\n", u"é", u"横", u"\U0001F600", u"ab c"};
     while (text.size() < size.bytes * 2 / 3) text += chars[rng() % std::size(chars)];
     const std::string utf8 = platform::ToUtf8(text);
-    for (const bool vector : {true, false}) {
-      SCOPED_TRACE(vector ? "SSE2" : "plain loop");
-      EXPECT_TRUE(ReadInChunks(dir_, bytes, size.chunk, vector) == reference(bytes, false));
-      EXPECT_TRUE(ReadInChunks(dir_, "\xEF\xBB\xBF" + utf8, size.chunk, vector) ==
-                  reference(utf8, true));
-    }
+    EXPECT_TRUE(ReadInChunks(dir_, bytes, size.chunk) == reference(bytes, false));
+    EXPECT_TRUE(ReadInChunks(dir_, "\xEF\xBB\xBF" + utf8, size.chunk) == reference(utf8, true));
   }
 }
 
