@@ -372,6 +372,14 @@ void TJGdata::ResendEntry(const TJwwEntNo& e, int32_t a1, int32_t a2, int32_t a3
   }
 }
 
+void TJGdata::S_Ent(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5,
+                    int32_t a6, int32_t a7, int32_t a8) try {
+  if (i < 0 || i >= IndexLength(EntN, EntNo.size())) return;
+  ResendEntry(EntNo[static_cast<size_t>(i)], a1, a2, a3, a4, a5, a6, a7, a8);
+} catch (...) {
+  incomplete_ = true;
+}
+
 void TJGdata::S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
                        int32_t a7, int32_t a8) try {
   if (Zusun) SendMem(u"bz");

@@ -600,6 +600,15 @@ class TJGdata {
   // ... "#" block after all other entities.
   void S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6, int32_t a7,
                  int32_t a8);
+  // One entity as the echo sends it: index entry `i` of EntNoView() with its
+  // own attributes or the overrides a1..a8 of S_EntAll, that is its
+  // attribute lines (each only when it changed) and its command. A line goes
+  // as a single line, without "pl" and "#"; a block, a broken entry or an `i`
+  // outside 0..EntN-1 sends nothing. No "bz", no restore of the host's layer
+  // afterwards and no Escape poll: for a command that sends back a few
+  // entities it changed, then S_LGrp(CurLGrp) and S_Lay(CurLay) itself.
+  void S_Ent(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
+             int32_t a7, int32_t a8);
 
   // ---- Attributes for the adders ----
   // Set the working attribute that entities added next take, without writing

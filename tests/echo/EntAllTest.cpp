@@ -1,6 +1,7 @@
 // S_EntAll: every kind with its own attributes, the overrides and their keep
 // values, change suppression across entities, and the Escape stop.
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -567,6 +568,39 @@ TEST_F(EntAllTest, LinesFarApartInALargeModelKeepTheirNumbers) {
       }
     }
   }
+}
+
+// S_Ent is the echo's step for one entity: sending every index entry in turn
+// and then the host's layer group and layer gives S_EntAll's lines, with
+// every kind, blocks, broken entries and the overrides; a position outside
+// the index sends nothing and leaves the writer as it was.
+TEST_F(EntAllTest, OneEntityAtATimeIsTheEcho) {
+  const Overrides overrides[] = {
+      kKeepAll, {3, 16, 5, 2, 7, 6, 4, 0}, {-5, 2, 10, 1, -1, -1, -1, 65280}};
+  TJGdata g;
+  BuildModel(g, {2, 1000, 30, 60, 7, 15, false});
+  AddBlock(g, 1, 2, u"B");
+  JwwGaibu::TJGdataPeer::AddEntNo(g, JwwGaibu::kEntCircle, 1 << 20);  // no such record
+  for (const Overrides& o : overrides) {
+    g.StopJwwGaibu();
+    g.S_Init();
+    EntAll(g, o);
+    const Lines all = Output(g);
+    g.StopJwwGaibu();
+    g.S_Init();
+    for (int32_t i = 0; i < g.EntN; ++i) g.S_Ent(i, o[0], o[1], o[2], o[3], o[4], o[5], o[6], o[7]);
+    g.S_LGrp(g.CurLGrp);
+    g.S_Lay(g.CurLay);
+    EXPECT_EQ(Output(g), all) << o[0] << " " << o[1];
+  }
+  g.StopJwwGaibu();
+  g.S_Init();
+  for (const int32_t i : {-1, g.EntN, g.EntN + 1000, INT32_MAX, INT32_MIN, g.EntN - 2}) {
+    g.S_Ent(i, -1, -1, -1, -1, -1, -1, -1, 0);  // the last two: the block and the broken entry
+  }
+  EXPECT_EQ(g.t_MemN, 0);
+  g.S_LGrp(0);  // the writer's state is still S_Init's: forced
+  EXPECT_EQ(Output(g), (Lines{"lg0"}));
 }
 
 }  // namespace
