@@ -3,6 +3,10 @@
 // each element once and never holds two copies of the array at a time.
 #pragma once
 
+#if __cplusplus < 202002L && !(defined(_MSVC_LANG) && _MSVC_LANG >= 202002L)
+#error "the JwwGaibu headers need C++20: compile with -std=c++20 (the CMake target JwwGaibu::JwwGaibu asks for it)"
+#else
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -198,3 +202,5 @@ class BlockArray {
 };
 
 }  // namespace JwwGaibu
+
+#endif  // C++20

@@ -4,6 +4,10 @@
 // operations) and sends the whole model back (S_EntAll, S_EntAllp).
 #pragma once
 
+#if __cplusplus < 202002L && !(defined(_MSVC_LANG) && _MSVC_LANG >= 202002L)
+#error "the JwwGaibu headers need C++20: compile with -std=c++20 (the CMake target JwwGaibu::JwwGaibu asks for it)"
+#else
+
 #include <array>
 #include <cstdint>
 #include <initializer_list>
@@ -722,3 +726,5 @@ class TJGdata {
 };
 
 }  // namespace JwwGaibu
+
+#endif  // C++20

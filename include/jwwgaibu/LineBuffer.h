@@ -4,6 +4,10 @@
 // bytes of its own). Stored text never moves.
 #pragma once
 
+#if __cplusplus < 202002L && !(defined(_MSVC_LANG) && _MSVC_LANG >= 202002L)
+#error "the JwwGaibu headers need C++20: compile with -std=c++20 (the CMake target JwwGaibu::JwwGaibu asks for it)"
+#else
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -76,3 +80,5 @@ class LineBuffer {
 };
 
 }  // namespace JwwGaibu
+
+#endif  // C++20

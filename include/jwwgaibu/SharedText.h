@@ -4,6 +4,10 @@
 // like a string: it converts to std::u16string_view and compares with text.
 #pragma once
 
+#if __cplusplus < 202002L && !(defined(_MSVC_LANG) && _MSVC_LANG >= 202002L)
+#error "the JwwGaibu headers need C++20: compile with -std=c++20 (the CMake target JwwGaibu::JwwGaibu asks for it)"
+#else
+
 #include <atomic>
 #include <cstddef>
 #include <cstring>
@@ -92,3 +96,5 @@ class SharedText {
 };
 
 }  // namespace JwwGaibu
+
+#endif  // C++20
