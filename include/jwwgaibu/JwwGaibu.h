@@ -456,9 +456,7 @@ class TJGdata {
   // which tells the host that there is nothing to draw. The file is replaced
   // only when complete; when it cannot be written, the old file is deleted
   // so that the host never carries out its own input, and the result is
-  // false. CR, LF and NUL inside a line are written as blanks. A buffer of
-  // many lines is encoded by this thread and a worker thread in turn; both
-  // are done when the call returns.
+  // false. CR, LF and NUL inside a line are written as blanks.
   bool SaveTempFile(const std::u16string& fn);
   // "h#" and the text: a comment line.
   void S_Comment(std::u16string_view s);

@@ -172,7 +172,7 @@ TEST(Memory, RefusedAllocationFailsTheWrite) {
   for (const auto& [persistent, piece] :
        {std::pair{false, 0}, {true, 0}, {false, 64}, {true, 64}}) {
     SCOPED_TRACE(std::string(persistent ? "persistent" : "once") +
-                 (piece != 0 ? ", two threads" : ""));
+                 (piece != 0 ? ", two threads, pieces of 64 lines" : ""));
     struct Restore {
       size_t piece, entries;
       ~Restore() {

@@ -1,4 +1,4 @@
-# cmake -DCXX=compiler -DINCLUDE=include-dir -DSOURCE=StrictUse.cpp -P strict.cmake
+# cmake -DCXX=compiler -DINCLUDE=include-dir -DSOURCE=StrictUse.cpp -DWORK=dir -P strict.cmake
 # SOURCE compiles with the public headers and the warnings command authors
 # turn on, as errors; and a file that includes the header under C++17 fails
 # with one error, the one that names C++20.
@@ -9,9 +9,9 @@ if(NOT result EQUAL 0)
   message(FATAL_ERROR "${CXX}: the public headers warn under strict flags:\n${err}")
 endif()
 foreach(header JwwGaibu.h BlockArray.h LineBuffer.h SharedText.h)
-  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/cxx17.cpp "#include <jwwgaibu/${header}>\n")
+  file(WRITE ${WORK}/cxx17.cpp "#include <jwwgaibu/${header}>\n")
   execute_process(COMMAND ${CXX} -std=c++17 -fsyntax-only -I${INCLUDE}
-                          ${CMAKE_CURRENT_BINARY_DIR}/cxx17.cpp
+                          ${WORK}/cxx17.cpp
                   RESULT_VARIABLE result ERROR_VARIABLE err)
   string(REGEX MATCHALL "error:" errors "${err}")
   list(LENGTH errors count)

@@ -243,8 +243,7 @@ TEST_F(TextFile, LinesAcrossChunkBoundaries) {
 
 // The reader decodes lines in place as it splits them. It must give what
 // splitting the bytes at CR LF, CR and LF and decoding each line alone gives,
-// whatever the bytes and wherever the chunks fall, with the SSE2 scanner and
-// with the plain loop.
+// whatever the bytes and wherever the chunks fall.
 TEST_F(TextFile, ReadsAsIfEachLineWereDecodedAlone) {
   std::mt19937 rng(932);
   auto reference = [](std::string_view bytes, bool utf8) {
