@@ -158,13 +158,13 @@ class BlockArray {
       for (T* b : blocks_) std::destroy_n(b, kBlock);
     }
     std::vector<T*>().swap(blocks_);
-    slabs_.Release();
+    memory_.Release();
     size_ = 0;
   }
 
   void swap(BlockArray& other) noexcept {
     blocks_.swap(other.blocks_);
-    slabs_.swap(other.slabs_);
+    memory_.swap(other.memory_);
     std::swap(size_, other.size_);
   }
 
@@ -191,13 +191,13 @@ class BlockArray {
   static constexpr size_t kBlockBytes = kBlock * sizeof(T);
 
   T* NewBlock() {
-    T* block = static_cast<T*>(slabs_.Take());
+    T* block = static_cast<T*>(memory_.Take());
     if constexpr (!kZeroValid) std::uninitialized_value_construct_n(block, kBlock);
     return block;
   }
 
   std::vector<T*> blocks_;
-  detail::BlockMemory slabs_{kBlockBytes};
+  detail::BlockMemory memory_{kBlockBytes};
   size_t size_ = 0;
 };
 
