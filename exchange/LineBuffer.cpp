@@ -44,7 +44,12 @@ void LineBuffer::Set(size_t i, std::u16string_view s) {
 }
 
 char* LineBuffer::Reserve(size_t i, size_t bytes) {
-  if (!store_) store_ = std::make_unique<Store>();
+  if (!store_) {
+    auto store = std::make_unique<Store>();
+    // The plain code keeps one pointer a line from the buffer's first line on.
+    if (!platform::FastPathOn(platform::kCompactLines)) store->IndexEveryLine(size_);
+    store_ = std::move(store);
+  }
   return store_->Reserve(size_, i, bytes);
 }
 
@@ -79,7 +84,7 @@ void LineStore::ToIndex(size_t size) {
 char* LineStore::Reserve(size_t size, size_t i, size_t bytes) {
   const size_t prefix = bytes < kJump ? 1 : 1 + sizeof(size_t);
   const bool inOrder = i == stored_ && (i % kGroup == 0 || end_ == text_.Next());
-  if (!full_ && (!inOrder || !platform::FastPathOn(platform::kCompactLines))) ToIndex(size);
+  if (!full_ && !inOrder) ToIndex(size);
   if (full_) {
     char* p = text_.Room(prefix + bytes) + prefix;
     prefix_ = prefix;

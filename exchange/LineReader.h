@@ -14,6 +14,7 @@
 #include "exchange/Tokenizer.h"
 #include "jwwgaibu/JwwGaibu.h"
 #include "jwwgaibu/MyFunc.h"
+#include "platform/FastPaths.h"
 
 namespace JwwGaibu {
 
@@ -26,6 +27,9 @@ class detail::TJGdataAccess::LineReader {
   void Read(std::u16string_view line);
   // Read for a line that is not four plain numbers (ScanFourDecimals is false).
   void ReadSplit(std::u16string_view line);
+  // Whether lines of four plain numbers skip the splitting (a fast path,
+  // decided when the reader is made).
+  bool ScansFourNumbers() const { return fourNumbers_; }
 
   // The handlers, each named after what its lines carry; the rule numbers
   // are those of the dispatch table.
@@ -108,6 +112,7 @@ class detail::TJGdataAccess::LineReader {
   void AddSolidArc(int32_t kind, BlockArray<Solid>& array, int32_t& count);
 
   TJGdata& g_;
+  const bool fourNumbers_ = platform::FastPathOn(platform::kFourNumbers);
   LineFields fields_;
   int32_t n_ = 0;  // N
   std::u16string_view key_;

@@ -49,6 +49,8 @@ class LineStore {
   // std::bad_alloc with nothing changed.
   char* Reserve(size_t size, size_t i, size_t bytes);
   void Commit(size_t i, size_t length);
+  // One pointer a line from here on, for a buffer of `size` lines.
+  void IndexEveryLine(size_t size) { ToIndex(size); }
 
  private:
   // Each line is its length and its bytes in the arena: one byte of length

@@ -46,8 +46,9 @@ struct Batch {
   bool Empty() const { return lines.empty(); }
 
   // A batch that threw here is never applied: the read has failed.
-  void Add(std::u16string_view line) {
-    if (double v[4]; platform::FastPathOn(platform::kFourNumbers) && ScanFourDecimals(line, v)) {
+  // `scan`: lines of four plain numbers are scanned here.
+  void Add(std::u16string_view line, bool scan) {
+    if (double v[4]; scan && ScanFourDecimals(line, v)) {
       if (valueCount == valueRoom) GrowValues();
       std::memcpy(values.get() + valueCount, v, sizeof v);
       valueCount += 4;
@@ -93,7 +94,7 @@ class Pipeline {
 
   void OnLine(std::u16string_view line) {
     Batch& b = Filling();
-    b.Add(line);
+    b.Add(line, reader_.ScansFourNumbers());
     if (b.Full(most_)) HandOver();
   }
 

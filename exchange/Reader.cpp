@@ -13,7 +13,6 @@
 #include "exchange/ReadAhead.h"
 #include "jwwgaibu/JwwGaibu.h"
 #include "jwwgaibu/MyFunc.h"
-#include "platform/FastPaths.h"
 #include "platform/Platform.h"
 
 namespace JwwGaibu {
@@ -175,7 +174,7 @@ void CutBack(Array& array, int32_t count, size_t length) {
 void LineReader::Read(u16string_view line) {
   // No key begins with a digit, "-" or ".", as every number here does: a line
   // of four numbers is a line entity (or the line of the dimension being read).
-  if (double v[4]; platform::FastPathOn(platform::kFourNumbers) && ScanFourDecimals(line, v)) {
+  if (double v[4]; fourNumbers_ && ScanFourDecimals(line, v)) {
     AddLineOrDimLine(v[0], v[1], v[2], v[3]);
     return;
   }

@@ -69,7 +69,6 @@ void AppendFileLine(std::string& out, std::string_view stored, bool utf8, std::u
 bool CopyPlainLine(const char* p, size_t n, char* q) {
   constexpr uint64_t kHigh = 0x8080808080808080ull;
   auto plain = [](uint64_t w) { return (w & kHigh) == 0 && !HasBreak(w); };
-  if (!platform::FastPathOn(platform::kWordCopy)) return false;
   if (n < 8) {
     for (size_t k = 0; k < n; ++k) {
       const auto c = static_cast<unsigned char>(p[k]);
@@ -108,7 +107,7 @@ class PieceEncoder {
     auto encode = [&](std::string_view line) {
       const size_t n = line.size();
       char* q = room(n + 2);
-      if (CopyPlainLine(line.data(), n, q)) {
+      if (words_ && CopyPlainLine(line.data(), n, q)) {
         q[n] = '\r';
         q[n + 1] = '\n';
         used += n + 2;
@@ -130,6 +129,7 @@ class PieceEncoder {
  private:
   const detail::LineStore* mem_;
   const bool utf8_;
+  const bool words_ = platform::FastPathOn(platform::kWordCopy);  // CopyPlainLine
   std::string out_, other_;
   std::u16string run_;
 };

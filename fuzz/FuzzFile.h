@@ -1,4 +1,5 @@
-// Fuzz inputs reach the reader as files: one scratch file per process.
+// Fuzz inputs reach the reader as files: one scratch file per process; and
+// the workers' thresholds that the targets lower.
 #pragma once
 
 #include <sys/stat.h>
@@ -9,6 +10,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "exchange/LineTexts.h"
+#include "exchange/ReadAhead.h"
+#include "exchange/Writer.h"
 #include "platform/Platform.h"
 
 namespace fuzz {
@@ -24,7 +28,9 @@ inline const std::string& ScratchDir() {
   return dir;
 }
 
-inline std::string ScratchName(const char* name) { return ScratchDir() + "/" + name; }
+inline std::string ScratchName(const char* name) {
+  return ScratchDir() + "/" + name;
+}
 
 inline std::u16string ScratchPath(const char* name) {
   return platform::FromUtf8(ScratchName(name));
@@ -45,6 +51,16 @@ inline std::string WithMark(const uint8_t* data, size_t size) {
   std::string bytes = kMarks[data[0] & 3];
   bytes.append(reinterpret_cast<const char*>(data) + 1, size - 1);
   return bytes;
+}
+
+// The read's batches, the echo's line-text blocks (ahead from the first
+// entry on) and the writer's pieces a few lines long, so that small inputs go
+// through the read's worker and the echo's line texts ahead.
+inline void LowerThresholds(size_t batchLines, size_t aheadBlock, size_t pieceLines) {
+  JwwGaibu::detail::SetReadAheadBatchLines(batchLines);
+  JwwGaibu::detail::SetLineTextsMinEntries(0);
+  JwwGaibu::detail::SetLineTextsBlock(aheadBlock);
+  JwwGaibu::detail::SetWritePieceLines(pieceLines);
 }
 
 }  // namespace fuzz

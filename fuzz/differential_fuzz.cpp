@@ -11,7 +11,6 @@
 #include "FuzzFile.h"
 #include "exchange/LineTexts.h"
 #include "exchange/ReadAhead.h"
-#include "exchange/Writer.h"
 #include "jwwgaibu/JwwGaibu.h"
 #include "platform/FastPaths.h"
 #include "platform/Platform.h"
@@ -107,10 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string want = Echoes(plain, out);
 
   platform::hooks::SetFastPaths(platform::kAllFastPaths);
-  JwwGaibu::detail::SetReadAheadBatchLines(1 + (knobs & 3));
-  JwwGaibu::detail::SetLineTextsMinEntries(0);
-  JwwGaibu::detail::SetLineTextsBlock(1 + (knobs >> 2 & 3));
-  JwwGaibu::detail::SetWritePieceLines(1 + (knobs >> 4 & 7));
+  fuzz::LowerThresholds(1 + (knobs & 3), 1 + (knobs >> 2 & 3), 1 + (knobs >> 4 & 7));
   TJGdata fast;
   if (fast.OpenTempFile(in) != readPlain || !SameModel(plain, fast)) std::abort();
   if (Echoes(fast, out) != want) std::abort();

@@ -6,20 +6,12 @@
 
 #include "FuzzFile.h"
 #include "MemoryBound.h"
-#include "exchange/LineTexts.h"
-#include "exchange/ReadAhead.h"
 #include "exchange/Tokenizer.h"
-#include "exchange/Writer.h"
 #include "jwwgaibu/JwwGaibu.h"
 #include "platform/Platform.h"
 
-// The workers' thresholds and blocks lowered, so that small inputs go
-// through the read's worker and the echo's line texts ahead.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  JwwGaibu::detail::SetReadAheadBatchLines(2);
-  JwwGaibu::detail::SetLineTextsMinEntries(0);
-  JwwGaibu::detail::SetLineTextsBlock(2);
-  JwwGaibu::detail::SetWritePieceLines(3);
+  fuzz::LowerThresholds(2, 2, 3);
   return 0;
 }
 

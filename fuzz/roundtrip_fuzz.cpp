@@ -30,9 +30,6 @@
 
 #include "FuzzFile.h"
 #include "MemoryBound.h"
-#include "exchange/LineTexts.h"
-#include "exchange/ReadAhead.h"
-#include "exchange/Writer.h"
 #include "jwwgaibu/JwwGaibu.h"
 #include "platform/Platform.h"
 
@@ -186,13 +183,8 @@ bool SameEntities(const TJGdata& a, const TJGdata& b) {
 
 }  // namespace
 
-// The workers' thresholds and blocks lowered, so that small inputs go
-// through the read's worker and the echo's line texts ahead.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  JwwGaibu::detail::SetReadAheadBatchLines(2);
-  JwwGaibu::detail::SetLineTextsMinEntries(0);
-  JwwGaibu::detail::SetLineTextsBlock(2);
-  JwwGaibu::detail::SetWritePieceLines(3);
+  fuzz::LowerThresholds(2, 2, 3);
   return 0;
 }
 

@@ -54,24 +54,10 @@ int main(int argc, char** argv) {
       return 1;
     }
     std::printf("%s %d", name.c_str(), g->EntN);
-    const int32_t echoes[][8] = {{-1, -1, -1, -1, -1, -1, -1, 0},
-                                 {16, 16, -1, -1, -1, -1, -1, 0},
-                                 {3, 5, 10, 2, 4, 6, 3, 0x123456},
-                                 {0, 15, 3, -1, 30001, -1, 9, 0}};
-    for (const bool polylines : {false, true}) {
-      for (const auto& o : echoes) {
-        g->StopJwwGaibu();
-        g->S_Init();
-        if (polylines) {
-          g->S_EntAllp(o[0], o[1], o[2], o[3], o[4], o[5], o[6], o[7]);
-        } else {
-          g->S_EntAll(o[0], o[1], o[2], o[3], o[4], o[5], o[6], o[7]);
-        }
-        std::string out;
-        const std::u16string path = PathIn(argv[2], "out");
-        if (!g->SaveTempFile(path) || !platform::ReadFile(path, out)) return 1;
-        std::printf(" %016llx", static_cast<unsigned long long>(Fnv1a(out)));
-      }
+    std::vector<std::string> files;
+    if (!differential::EchoFiles(*g, PathIn(argv[2], "out"), files)) return 1;
+    for (const std::string& file : files) {
+      std::printf(" %016llx", static_cast<unsigned long long>(Fnv1a(file)));
     }
     std::printf("\n");
   }

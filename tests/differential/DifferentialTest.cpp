@@ -8,13 +8,14 @@
 #include <array>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "Drawings.h"
-#include "FastPathSwitch.h"
 #include "ModelCompare.h"
+#include "Scoped.h"
 #include "exchange/LineTexts.h"
 #include "exchange/ReadAhead.h"
 #include "exchange/Writer.h"
@@ -48,52 +49,25 @@ constexpr Paths kFast[] = {
     {"fast, small blocks", platform::kAllFastPaths, 3, 0, 5, 7},
 };
 
-// Sets a threshold for a scope, unless it is to stay the default.
-class Setting {
- public:
-  Setting(size_t (*set)(size_t), size_t value)
-      : set_(set), old_(value == kDefault ? kDefault : set(value)) {}
-  ~Setting() {
-    if (old_ != kDefault) set_(old_);
-  }
-  Setting(const Setting&) = delete;
-  Setting& operator=(const Setting&) = delete;
-
- private:
-  size_t (*set_)(size_t);
-  size_t old_;
-};
-
 class Running {
  public:
-  explicit Running(const Paths& p)
-      : paths_(p.on),
-        batch_(detail::SetReadAheadBatchLines, p.batchLines),
-        entries_(detail::SetLineTextsMinEntries, p.aheadEntries),
-        block_(detail::SetLineTextsBlock, p.aheadBlock),
-        piece_(detail::SetWritePieceLines, p.pieceLines) {}
+  explicit Running(const Paths& p) : paths_(p.on) {
+    Set(batch_, detail::SetReadAheadBatchLines, p.batchLines);
+    Set(entries_, detail::SetLineTextsMinEntries, p.aheadEntries);
+    Set(block_, detail::SetLineTextsBlock, p.aheadBlock);
+    Set(piece_, detail::SetWritePieceLines, p.pieceLines);
+  }
 
  private:
+  using Setting = std::optional<Scoped<size_t>>;
+  // A threshold for the scope, unless it stays the library's.
+  static void Set(Setting& s, size_t (*set)(size_t), size_t value) {
+    if (value != kDefault) s.emplace(set, value);
+  }
+
   FastPathsFor paths_;
   Setting batch_, entries_, block_, piece_;
 };
-
-// The echoes: every entity with its own attributes, with the keep values of
-// a command that moves nothing, and with overrides of every argument (the
-// solids in one RGB colour, or in colour 3).
-using Overrides = std::array<int32_t, 8>;
-constexpr Overrides kEchoes[] = {
-    {-1, -1, -1, -1, -1, -1, -1, 0},
-    {16, 16, -1, -1, -1, -1, -1, 0},
-    {3, 5, 10, 2, 4, 6, 3, 0x123456},
-    {0, 15, 3, -1, 30001, -1, 9, 0},
-};
-
-std::string ReadAll(const std::u16string& path) {
-  std::string bytes;
-  EXPECT_TRUE(platform::ReadFile(path, bytes));
-  return bytes;
-}
 
 class Differential : public ::testing::TestWithParam<differential::Drawing> {
  protected:
@@ -127,19 +101,7 @@ class Differential : public ::testing::TestWithParam<differential::Drawing> {
   std::vector<std::string> Echoes(TJGdata& g, const Paths& paths) {
     const Running running(paths);
     std::vector<std::string> files;
-    for (const bool polylines : {false, true}) {
-      for (const Overrides& o : kEchoes) {
-        g.StopJwwGaibu();
-        g.S_Init();
-        if (polylines) {
-          g.S_EntAllp(o[0], o[1], o[2], o[3], o[4], o[5], o[6], o[7]);
-        } else {
-          g.S_EntAll(o[0], o[1], o[2], o[3], o[4], o[5], o[6], o[7]);
-        }
-        EXPECT_TRUE(g.SaveTempFile(File("out.txt")));
-        files.push_back(ReadAll(File("out.txt")));
-      }
-    }
+    EXPECT_TRUE(differential::EchoFiles(g, File("out.txt"), files));
     return files;
   }
 

@@ -1,6 +1,7 @@
 #include "Drawings.h"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 
 #include "jwwgaibu/MyFunc.h"
@@ -445,6 +446,14 @@ void Numbers(Writer& w, int n) {
   }
 }
 
+using Overrides = std::array<int32_t, 8>;
+constexpr Overrides kEchoes[] = {
+    {-1, -1, -1, -1, -1, -1, -1, 0},
+    {16, 16, -1, -1, -1, -1, -1, 0},
+    {3, 5, 10, 2, 4, 6, 3, 0x123456},  // the solids in one RGB colour
+    {0, 15, 3, -1, 30001, -1, 9, 0},
+};
+
 const char* ShapeName(Shape s) {
   switch (s) {
     case Shape::kMixed:
@@ -528,6 +537,30 @@ std::vector<Drawing> Drawings(int largest) {
     }
   }
   return drawings;
+}
+
+bool EchoFiles(JwwGaibu::TJGdata& g, const std::u16string& scratch,
+               std::vector<std::string>& files) {
+  for (const bool polylines : {false, true}) {
+    for (const Overrides& o : kEchoes) {
+      g.StopJwwGaibu();
+      g.S_Init();
+      if (polylines) {
+        g.S_EntAllp(o[0], o[1], o[2], o[3], o[4], o[5], o[6], o[7]);
+      } else {
+        g.S_EntAll(o[0], o[1], o[2], o[3], o[4], o[5], o[6], o[7]);
+      }
+      std::string bytes;
+      if (!g.SaveTempFile(scratch) || !platform::ReadFile(scratch, bytes)) return false;
+      files.push_back(std::move(bytes));
+    }
+  }
+  return true;
+}
+
+std::string EchoName(size_t k) {
+  return std::string(k < std::size(kEchoes) ? "S_EntAll" : "S_EntAllp") + " with overrides " +
+         std::to_string(k % std::size(kEchoes));
 }
 
 }  // namespace differential

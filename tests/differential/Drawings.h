@@ -5,9 +5,12 @@
 // same drawing on every build.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "jwwgaibu/JwwGaibu.h"
 
 namespace differential {
 
@@ -37,5 +40,15 @@ std::string Name(const Drawing& d);
 // every threshold and block of the fast paths, each encoding; `largest`
 // bounds the entities.
 std::vector<Drawing> Drawings(int largest);
+
+// Sends g's whole model back eight ways, each from S_Init on, written to
+// `scratch` and its bytes appended to `files`: S_EntAll, then S_EntAllp, each
+// with every entity's own attributes, with the keep values of a command that
+// moves nothing, and with two sets of overrides of every argument. False
+// when a file could not be written or read back.
+bool EchoFiles(JwwGaibu::TJGdata& g, const std::u16string& scratch,
+               std::vector<std::string>& files);
+// Which echo file k of EchoFiles is, for messages.
+std::string EchoName(size_t k);
 
 }  // namespace differential

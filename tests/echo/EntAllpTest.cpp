@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "EchoSupport.h"
+#include "Scoped.h"
 #include "TJGdataPeer.h"
 #include "exchange/LineTexts.h"
 
@@ -21,17 +22,11 @@ class EntAllpTest : public ::testing::Test {
 class LinesAhead {
  public:
   explicit LinesAhead(bool on)
-      : old_(JwwGaibu::detail::SetLineTextsMinEntries(on ? 0 : SIZE_MAX)),
-        oldBlock_(JwwGaibu::detail::SetLineTextsBlock(7)) {}
-  ~LinesAhead() {
-    JwwGaibu::detail::SetLineTextsMinEntries(old_);
-    JwwGaibu::detail::SetLineTextsBlock(oldBlock_);
-  }
-  LinesAhead(const LinesAhead&) = delete;
-  LinesAhead& operator=(const LinesAhead&) = delete;
+      : entries_(JwwGaibu::detail::SetLineTextsMinEntries, on ? 0 : SIZE_MAX),
+        block_(JwwGaibu::detail::SetLineTextsBlock, 7) {}
 
  private:
-  size_t old_, oldBlock_;
+  Scoped<size_t> entries_, block_;
 };
 
 // Index: 0 curve 2 | 1 circle | 2 single line | 3 curve 2 in colour 3 |

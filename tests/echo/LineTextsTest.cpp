@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "EchoSupport.h"
+#include "Scoped.h"
 #include "TJGdataPeer.h"
 #include "exchange/LineTexts.h"
 #include "jwwgaibu/MyFunc.h"
@@ -41,16 +42,15 @@ std::string Values(std::initializer_list<double> values) {
   return text;
 }
 
-// Blocks of `lines` lines for a scope.
-class BlocksOf {
+// Blocks of `lines` lines, and echoes of at least `entries` entries
+// formatted ahead, for a scope.
+class BlocksOf : public Scoped<size_t> {
  public:
-  explicit BlocksOf(size_t lines) : old_(JwwGaibu::detail::SetLineTextsBlock(lines)) {}
-  ~BlocksOf() { JwwGaibu::detail::SetLineTextsBlock(old_); }
-  BlocksOf(const BlocksOf&) = delete;
-  BlocksOf& operator=(const BlocksOf&) = delete;
-
- private:
-  size_t old_;
+  explicit BlocksOf(size_t lines) : Scoped(JwwGaibu::detail::SetLineTextsBlock, lines) {}
+};
+class AheadFrom : public Scoped<size_t> {
+ public:
+  explicit AheadFrom(size_t entries) : Scoped(JwwGaibu::detail::SetLineTextsMinEntries, entries) {}
 };
 
 TEST(LineTexts, TakenInOrderAndNoneOutOfOrder) {
@@ -72,7 +72,7 @@ TEST(LineTexts, TakenInOrderAndNoneOutOfOrder) {
   g.A_Line(-4, 0, 5, 1e20);
   const char* const want[] = {"0 0 1 0", "2 0.5 3 0", "-4 0 5 1E20"};
   for (const size_t block : {1, 2, 2048}) {
-    BlocksOf blocks(block);
+    const BlocksOf blocks(block);
     for (const Case& c : cases) {
       SCOPED_TRACE(::testing::Message() << c.name << ", blocks of " << block);
       LineTexts texts(g, Stream(stream));
@@ -111,7 +111,7 @@ TEST(LineTexts, EachTextIsItsOwnLinesAcrossTheRing) {
     stream.push_back(i);
   }
   for (const size_t block : {1, 3, 2048}) {
-    BlocksOf blocks(block);
+    const BlocksOf blocks(block);
     LineTexts texts(g, Stream(stream));
     for (int32_t i = 0; i < 9000; ++i) {
       const auto& e = g.EntLine[static_cast<size_t>(i)];
@@ -126,8 +126,8 @@ TEST(LineTexts, EachTextIsItsOwnLinesAcrossTheRing) {
 // from the worker, in both passes of S_EntAllp, broken index entries skipped.
 TEST(LineTexts, TheEchoTakesEveryLineFromTheWorker) {
   EscapeScript escape(0);
-  const size_t old = JwwGaibu::detail::SetLineTextsMinEntries(0);
-  BlocksOf blocks(5);
+  const AheadFrom ahead(0);
+  const BlocksOf blocks(5);
   for (const auto echo : {&EntAll, &EntAllp}) {
     TJGdata g;
     BuildModel(g, {2, 1000, 70, 60, 7, 15, false});
@@ -142,7 +142,6 @@ TEST(LineTexts, TheEchoTakesEveryLineFromTheWorker) {
     echo(g, kKeepAll);
     EXPECT_EQ(JwwGaibu::detail::LineTextsUsed() - before, static_cast<size_t>(sent));
   }
-  JwwGaibu::detail::SetLineTextsMinEntries(old);
 }
 
 // A line of no length writes nothing, and no attribute bits, its values
@@ -158,14 +157,13 @@ TEST(LineTexts, LinesOfNoLengthStayUnwritten) {
   g.A_Line(7, 8, 9, 10);
   const Lines want = {"lg0", "ly0", "lc1", "lt1", "1 2 3 4", "7 8 9 10"};
   for (const size_t entries : {SIZE_MAX, size_t{0}}) {
-    const size_t old = JwwGaibu::detail::SetLineTextsMinEntries(entries);
+    const AheadFrom ahead(entries);
     for (const auto echo : {&EntAll, &EntAllp}) {
       g.StopJwwGaibu();
       g.S_Init();
       echo(g, kKeepAll);
       EXPECT_EQ(Output(g), want) << (entries == 0 ? "ahead" : "not ahead");
     }
-    JwwGaibu::detail::SetLineTextsMinEntries(old);
   }
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "FastPathSwitch.h"
+#include "Scoped.h"
 #include "WriterSupport.h"
 #include "exchange/Writer.h"
 #include "platform/Platform.h"
