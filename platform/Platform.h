@@ -150,6 +150,15 @@ void OnReadAfter(int64_t bytes, std::function<void()> action);
 // The name that the next FileWriter tries first for its temporary file, in
 // the target's folder.
 void SetNextTempName(std::u16string name);
+// Moments of a FileWriter's DeleteOldFile where the old file is set aside
+// before it goes: its new name made, and the file moved onto it.
+enum class WriterStep { kAsideNamed, kSetAside };
+// Calls `action` once, on the writer's thread, when a writer reaches `step`;
+// an empty action turns it off. For a kill or another save at that moment.
+void OnWriterStep(WriterStep step, std::function<void()> action);
+// While on, the renames of FileWriters fail as the system's would (a full
+// folder, a file system that refuses them); deleting still works.
+void FailRenames(bool on);
 // Asked before each request to the page allocator (AllocatePages); false
 // refuses the request. Returns the previous probe.
 using PageProbe = bool (*)(size_t bytes);

@@ -1,6 +1,7 @@
 // Test hooks (failing reads, an action after some bytes read, a fixed
-// temporary name, a probe of the page allocator), the page allocator's
-// accounting and temporary file names.
+// temporary name, an action at a step of a writer, failing renames, a probe
+// of the page allocator), the page allocator's accounting and temporary file
+// names.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -25,6 +26,11 @@ int64_t actionAfter = 0;           // bytes still to be read before it; guarded
 std::atomic<bool> actionSet{false};
 std::atomic<size_t> pagesInUse{0};
 std::atomic<size_t> pagesPeak{0};
+
+std::mutex stepMutex;
+std::function<void()> stepActions[2];  // by WriterStep; guarded by stepMutex
+std::atomic<bool> stepSet{false};
+std::atomic<bool> renamesFail{false};
 
 std::mutex nameMutex;
 std::u16string nextTempName;  // guarded by nameMutex
@@ -55,6 +61,16 @@ void OnReadAfter(int64_t bytes, std::function<void()> action) {
 void SetNextTempName(std::u16string name) {
   const std::lock_guard<std::mutex> lock(nameMutex);
   nextTempName = std::move(name);
+}
+
+void OnWriterStep(WriterStep step, std::function<void()> action) {
+  const std::lock_guard<std::mutex> lock(stepMutex);
+  stepActions[static_cast<int>(step)] = std::move(action);
+  stepSet = stepActions[0] || stepActions[1];
+}
+
+void FailRenames(bool on) {
+  renamesFail = on;
 }
 
 PageProbe SetPageProbe(PageProbe probe) {
@@ -101,6 +117,22 @@ void ReadDone(int64_t got) {
   while (budget >= 0 &&
          !readBudget.compare_exchange_weak(budget, std::max<int64_t>(0, budget - got))) {
   }
+}
+
+void StepReached(hooks::WriterStep step) {
+  if (!stepSet) return;
+  std::function<void()> due;
+  {
+    const std::lock_guard<std::mutex> lock(stepMutex);
+    due = std::move(stepActions[static_cast<int>(step)]);
+    stepActions[static_cast<int>(step)] = nullptr;
+    stepSet = stepActions[0] || stepActions[1];
+  }
+  if (due) due();  // outside the lock: the action may save files itself
+}
+
+bool RenamesFail() {
+  return renamesFail;
 }
 
 bool PagesAllowed(size_t bytes) {

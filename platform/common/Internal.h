@@ -150,6 +150,9 @@ void ReadDone(int64_t got);
 bool PagesAllowed(size_t bytes);
 void PagesTaken(size_t bytes);
 void PagesReturned(size_t bytes);
+// A FileWriter reports the steps of the hooks, and asks before each rename.
+void StepReached(hooks::WriterStep step);
+bool RenamesFail();
 
 // A short name for a temporary file (twelve characters at most, so that it is
 // no longer than "JWC_TEMP.TXT"), different on every call; the test hook's

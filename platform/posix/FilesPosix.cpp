@@ -276,6 +276,15 @@ bool FileWriter::Write(std::string_view bytes) {
 
 namespace {
 
+// rename(), unless the test hook makes renames fail.
+bool Rename(const char* from, const char* to) {
+  if (detail::RenamesFail()) {
+    errno = EACCES;
+    return false;
+  }
+  return rename(from, to) == 0;
+}
+
 // Puts the file `temp` in place of `target`, in one step. A file not yet on
 // the disk replaces the old one by exchanging the two names, then the old
 // file (now `temp`) goes: renaming over an existing file makes some file
@@ -283,7 +292,7 @@ namespace {
 // file tens of milliseconds, for nothing the host needs.
 bool ReplaceWith(const std::string& temp, const std::string& target, bool onDisk) {
 #if defined(RENAME_EXCHANGE)
-  if (!onDisk &&
+  if (!onDisk && !detail::RenamesFail() &&
       renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
     unlink(temp.c_str());
     return true;
@@ -291,7 +300,7 @@ bool ReplaceWith(const std::string& temp, const std::string& target, bool onDisk
 #else
   (void)onDisk;
 #endif
-  return rename(temp.c_str(), target.c_str()) == 0;
+  return Rename(temp.c_str(), target.c_str());
 }
 
 }  // namespace
@@ -361,11 +370,13 @@ bool FileWriter::DeleteOldFile() try {
   std::string native;
   const int fd = CreateUnique(FolderOf(path_), aside, native, 0600, true);
   if (fd < 0) return true;
+  detail::StepReached(hooks::WriterStep::kAsideNamed);
   close(fd);
-  if (rename(target.c_str(), native.c_str()) != 0) {
+  if (!Rename(target.c_str(), native.c_str())) {
     unlink(native.c_str());
     return true;
   }
+  detail::StepReached(hooks::WriterStep::kSetAside);
   if (IdentityOf(aside) != old_ && link(native.c_str(), target.c_str()) != 0 && errno != EEXIST) {
     rename(native.c_str(), target.c_str());  // no hard links here: put it back
   }

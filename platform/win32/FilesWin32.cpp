@@ -230,6 +230,7 @@ bool Replace(const wchar_t* temp, const wchar_t* target, bool toDisk) {
   }
   const DWORD move = MOVEFILE_REPLACE_EXISTING | (toDisk ? MOVEFILE_WRITE_THROUGH : 0);
   constexpr DWORD kReplace = REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS;
+  if (detail::RenamesFail()) return false;
   for (int attempt = 0; attempt < 50; ++attempt) {
     if (Movable(target) && ReplaceFileW(target, temp, nullptr, kReplace, nullptr, nullptr)) {
       return true;
@@ -408,12 +409,14 @@ bool FileWriter::DeleteOldFile() try {
   std::u16string aside;
   const HANDLE h = CreateUnique(FolderOf(path_), aside, true);
   if (h == INVALID_HANDLE_VALUE) return true;
+  detail::StepReached(hooks::WriterStep::kAsideNamed);
   CloseHandle(h);
   const wchar_t* native = NativePath(aside);
-  if (!MoveFileExW(target, native, MOVEFILE_REPLACE_EXISTING)) {
+  if (detail::RenamesFail() || !MoveFileExW(target, native, MOVEFILE_REPLACE_EXISTING)) {
     ::DeleteFileW(native);
     return true;
   }
+  detail::StepReached(hooks::WriterStep::kSetAside);
   if (IdentityOf(aside) == old_ && ::DeleteFileW(native)) return true;
   if (!MoveFileExW(native, target, 0)) ::DeleteFileW(native);
   return true;
