@@ -151,7 +151,7 @@ void PagesReturned(size_t bytes) {
   pagesInUse -= bytes;
 }
 
-std::u16string TempFileName(uint64_t salt, bool aside) {
+std::u16string TempFileName(uint64_t salt) {
   {
     const std::lock_guard<std::mutex> lock(nameMutex);
     if (!nextTempName.empty()) return std::exchange(nextTempName, std::u16string());
@@ -164,7 +164,7 @@ std::u16string TempFileName(uint64_t salt, bool aside) {
   const uint64_t thread = std::hash<std::thread::id>()(std::this_thread::get_id());
   uint64_t bits = Mix(Mix(salt ^ now) ^ thread ^ Mix(++nameCounter));
   static constexpr char16_t kDigits[] = u"0123456789abcdefghijklmnopqrstuv";
-  std::u16string name = aside ? u"~k418-" : u"~k418";
+  std::u16string name = u"~k418_";
   while (name.size() < 12) {
     name.push_back(kDigits[bits & 31]);
     bits >>= 5;
