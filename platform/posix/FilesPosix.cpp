@@ -45,6 +45,14 @@ bool CloseFd(int fd) {
 
 namespace detail {
 
+// POSIX has no share modes to keep writers off a file while it is read. A
+// write made after the open changes the file's size or its time of the last
+// write, which Unchanged compares with those at the open; a file renamed over
+// it leaves the opened one as it was. Not caught: a rewrite in place, of the
+// same size, by a write call that began before the open and still runs while
+// the file is read (the system set the time when the call began), or that
+// falls within the same step of the file system's clock as the write before
+// it; such a read may give parts of both.
 InputFile::InputFile(const std::u16string& path) {
   std::string native;
   if (!NativePath(path, native)) return;

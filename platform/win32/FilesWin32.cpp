@@ -52,10 +52,12 @@ namespace detail {
 InputFile::InputFile(const std::u16string& path) {
   const wchar_t* native = NativePath(path);
   if (native == nullptr) return;
-  // Directories do not open without FILE_FLAG_BACKUP_SEMANTICS. Without
-  // delete sharing nothing is renamed over the file while it is read.
-  const HANDLE h = CreateFileW(native, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  // Directories do not open without FILE_FLAG_BACKUP_SEMANTICS. Shared for
+  // reading only: while it is read nobody writes the file or renames another
+  // over it, and a file that a writer holds open (a rewrite under way) does
+  // not open, so a read never gives parts of two files.
+  const HANDLE h = CreateFileW(native, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return;
   handle_ = reinterpret_cast<intptr_t>(h);
   stamped_ = StampNow(opened_);
