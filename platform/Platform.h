@@ -156,7 +156,8 @@ void OnReadAfter(int64_t bytes, std::function<void()> action);
 // the target's folder.
 void SetNextTempName(std::u16string name);
 // Moments of a FileWriter's DeleteOldFile where the old file is set aside
-// before it goes: its new name made, and the file moved onto it.
+// before it goes (POSIX; Windows sets nothing aside): its new name made, and
+// the file moved onto it.
 enum class WriterStep { kAsideNamed, kSetAside };
 // Calls `action` once, on the writer's thread, when a writer reaches `step`;
 // an empty action turns it off. For a kill or another save at that moment.

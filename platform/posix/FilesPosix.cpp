@@ -226,12 +226,15 @@ void SyncFolder(const std::string& folder) noexcept {
 
 }  // namespace
 
-FileWriter::Identity FileWriter::IdentityOf(const std::u16string& path) {
+namespace {
+
+// What stands under a path as the system takes it (a link, not its target),
+// without allocating; a template so that it can make FileWriter's Identity.
+template <class Identity>
+Identity IdentityAt(const char* native) {
   Identity id;
-  std::string native;
-  if (!NativePath(path, native)) return id;
   struct stat st;
-  if (lstat(native.c_str(), &st) != 0) {
+  if (lstat(native, &st) != 0) {
     if (errno == ENOENT) id.state = Identity::State::kMissing;
     return id;
   }
@@ -242,6 +245,22 @@ FileWriter::Identity FileWriter::IdentityOf(const std::u16string& path) {
   id.time = static_cast<uint64_t>(st.st_mtim.tv_sec) * 1000000000u +
             static_cast<uint64_t>(st.st_mtim.tv_nsec);
   return id;
+}
+
+// A descriptor closed at the end of the scope (-1: none).
+struct OwnedFd {
+  int fd;
+  ~OwnedFd() {
+    if (fd >= 0) close(fd);
+  }
+};
+
+}  // namespace
+
+FileWriter::Identity FileWriter::IdentityOf(const std::u16string& path) {
+  std::string native;
+  if (!NativePath(path, native)) return Identity();
+  return IdentityAt<Identity>(native.c_str());
 }
 
 FileWriter::FileWriter(const std::u16string& path, Sync sync) : sync_(sync) {
@@ -404,8 +423,7 @@ bool FileWriter::DeleteOldFile() try {
   }
   if (inPlace_ && handle_ >= 0) {
     // The folder takes no change; if the file cannot go, it is emptied.
-    const bool gone =
-        unlink(target.c_str()) == 0 || ftruncate(static_cast<int>(handle_), 0) == 0;
+    const bool gone = unlink(target.c_str()) == 0 || ftruncate(static_cast<int>(handle_), 0) == 0;
     Discard();
     return gone;
   }
@@ -417,14 +435,15 @@ bool FileWriter::DeleteOldFile() try {
   // there is deleted only if it is still the old file: another writer's file
   // stays, and is never moved.
   const FolderLock turn(NativeFolder(path_));
-  const Identity now = IdentityOf(path_);
+  const Identity now = IdentityAt<Identity>(target.c_str());
   if (now.state == Identity::State::kUnknown) return false;
-  if (now != old_ || !FileExists(path_)) return true;
+  struct stat st;
+  if (now != old_ || stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return true;
   // The old file, locked: set aside, it is, like every file of that naming,
   // one that its live writer holds, which the removal of left-overs leaves
   // alone until the writer dies. (A link is not locked.)
-  const int held = open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (held >= 0) flock(held, LOCK_EX | LOCK_NB);
+  const OwnedFd held{open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
+  if (held.fd >= 0) flock(held.fd, LOCK_EX | LOCK_NB);
   // It is moved onto a name of this writer's own in one step, so that a file
   // renamed there meanwhile by a writer that takes no lock (an earlier
   // version's) is not hit: that one goes back, unless a newer one has taken
@@ -440,8 +459,8 @@ bool FileWriter::DeleteOldFile() try {
     close(name);
     if (moved) {
       detail::StepReached(hooks::WriterStep::kSetAside);
-      if (IdentityOf(aside) != old_ && link(native.c_str(), target.c_str()) != 0 &&
-          errno != EEXIST) {
+      if (IdentityAt<Identity>(native.c_str()) != old_ &&
+          link(native.c_str(), target.c_str()) != 0 && errno != EEXIST) {
         rename(native.c_str(), target.c_str());  // no hard links here: put it back
       }
       gone = true;  // the old file is aside, or another has replaced it
@@ -451,7 +470,6 @@ bool FileWriter::DeleteOldFile() try {
   // No name of its own or no rename: deleted by its name, as it is still the
   // old file. A failure to delete it is reported.
   if (!moved) gone = unlink(target.c_str()) == 0;
-  if (held >= 0) close(held);
   return gone;
 } catch (const std::bad_alloc&) {
   return false;

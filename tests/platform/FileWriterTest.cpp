@@ -220,7 +220,25 @@ TEST(FileWriter, FailedRenameStillDeletesTheOldFile) {
   }
 }
 
-#ifdef _WIN32
+#ifndef _WIN32
+// A save of an earlier version, which takes no lock, renames its file in
+// place just before a failing save sets the old file aside: the failing save
+// moves that file, finds it is not the old one and puts it back.
+TEST(FileWriter, FileRenamedInPlaceWhileTheOldOneIsSetAsideGoesBack) {
+  TempDir dir;
+  const std::u16string target = dir.Put(u"JWC_TEMP.TXT", "host's file");
+  const std::u16string theirs = dir.Put(u"~k418q0v3a9k", "earlier save's file");
+  platform::FileWriter failing(target);
+  ASSERT_TRUE(failing.Write("half"));
+  platform::hooks::OnWriterStep(platform::hooks::WriterStep::kAsideNamed,
+                                [&] { fs::rename(fs::path(theirs), fs::path(target)); });
+  const bool deleted = failing.DeleteOldFile();
+  platform::hooks::OnWriterStep(platform::hooks::WriterStep::kAsideNamed, nullptr);
+  EXPECT_TRUE(deleted);
+  EXPECT_EQ(Get(target), "earlier save's file");
+  EXPECT_EQ(Entries(dir), 1u);
+}
+#else
 // An old file that another program holds open without letting it be deleted
 // stays: the writer says so, and leaves no file of its own.
 TEST(FileWriter, OldFileThatCannotGoIsReported) {

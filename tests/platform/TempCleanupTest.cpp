@@ -267,7 +267,8 @@ TEST(TempCleanup, OnlyTheTemporaryFilesOwnNamingIsRemoved) {
   }
   const std::set<std::string> kept = {"~k418_abc0123", "~k418_abc01w", "~k418_folder",
                                       "~k418_linked",  "~k418abc0123", "~k4180000000"};
-  for (const char16_t* name : {u"~k418_abc0123", u"~k418_abc01w", u"~k418abc0123", u"~k4180000000"}) {
+  for (const char16_t* name :
+       {u"~k418_abc0123", u"~k418_abc01w", u"~k418abc0123", u"~k4180000000"}) {
     dir.Put(name, "x");
   }
   fs::create_directory(dir.Root() / "~k418_folder");

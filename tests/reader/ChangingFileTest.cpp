@@ -143,8 +143,8 @@ TEST(ChangingFile, FileOpenForWritingIsNotRead) {
   want.MojiCode = false;
   ASSERT_TRUE(g.OpenTempFile(before));
   const HANDLE writer = CreateFileW(path.c_str(), GENERIC_WRITE,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(writer, INVALID_HANDLE_VALUE);
   EXPECT_FALSE(g.OpenTempFile(path.u16string()));
   CloseHandle(writer);
