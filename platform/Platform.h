@@ -58,7 +58,9 @@ bool ReadTextFile(const std::u16string& path, TextEncoding& encoding, std::vecto
 // writers each write a whole file of their own (the last to commit wins).
 // The temporary file stays locked while the writer lives; a new writer
 // removes those in the folder that writers killed before their commit left,
-// and never one that a live writer, in any process, still holds.
+// and never one that a live writer, in any process, still holds. Their
+// naming is one that only writers that lock their files use: files of any
+// other naming (an earlier version's writers took no lock) stay.
 // The new file keeps the old one's permission bits (POSIX) or its attributes
 // and security settings (Windows). A file marked read-only (no owner write
 // permission on POSIX) is not replaced. When the folder takes no new file but
@@ -78,10 +80,12 @@ class FileWriter {
   bool Commit();                       // flushes, closes and renames
 
   // Gives the write up and deletes the file that stood under `path` when this
-  // writer began, unless another writer has put its own file there since:
-  // for a file whose old content must not stay when it cannot be rewritten.
-  // A file being written in place is emptied when it cannot be deleted.
-  // False when the writer never learnt what stood there (it could not start).
+  // writer began, unless another writer has put its own file there since
+  // (that one stays, untouched): for a file whose old content must not stay
+  // when it cannot be rewritten. A file being written in place is emptied
+  // when it cannot be deleted. True when the old content no longer stands
+  // under `path`; false when it could not be deleted, or the writer never
+  // learnt what stood there (it could not start).
   bool DeleteOldFile();
 
  private:
@@ -94,6 +98,7 @@ class FileWriter {
   };
 
   static Identity IdentityOf(const std::u16string& path);
+  static Identity IdentityOf(intptr_t handle);  // Windows: of an open file
   void Open();
   void Discard();
   std::u16string path_;
@@ -150,6 +155,16 @@ void OnReadAfter(int64_t bytes, std::function<void()> action);
 // The name that the next FileWriter tries first for its temporary file, in
 // the target's folder.
 void SetNextTempName(std::u16string name);
+// Moments of a FileWriter's DeleteOldFile where the old file is set aside
+// before it goes (POSIX; Windows sets nothing aside): its new name made, and
+// the file moved onto it.
+enum class WriterStep { kAsideNamed, kSetAside };
+// Calls `action` once, on the writer's thread, when a writer reaches `step`;
+// an empty action turns it off. For a kill or another save at that moment.
+void OnWriterStep(WriterStep step, std::function<void()> action);
+// While on, the renames of FileWriters fail as the system's would (a full
+// folder, a file system that refuses them); deleting still works.
+void FailRenames(bool on);
 // Asked before each request to the page allocator (AllocatePages); false
 // refuses the request. Returns the previous probe.
 using PageProbe = bool (*)(size_t bytes);

@@ -1,6 +1,7 @@
 // Test hooks (failing reads, an action after some bytes read, a fixed
-// temporary name, a probe of the page allocator), the page allocator's
-// accounting and temporary file names.
+// temporary name, an action at a step of a writer, failing renames, a probe
+// of the page allocator), the page allocator's accounting and temporary file
+// names.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -25,6 +26,11 @@ int64_t actionAfter = 0;           // bytes still to be read before it; guarded
 std::atomic<bool> actionSet{false};
 std::atomic<size_t> pagesInUse{0};
 std::atomic<size_t> pagesPeak{0};
+
+std::mutex stepMutex;
+std::function<void()> stepActions[2];  // by WriterStep; guarded by stepMutex
+std::atomic<bool> stepSet{false};
+std::atomic<bool> renamesFail{false};
 
 std::mutex nameMutex;
 std::u16string nextTempName;  // guarded by nameMutex
@@ -55,6 +61,16 @@ void OnReadAfter(int64_t bytes, std::function<void()> action) {
 void SetNextTempName(std::u16string name) {
   const std::lock_guard<std::mutex> lock(nameMutex);
   nextTempName = std::move(name);
+}
+
+void OnWriterStep(WriterStep step, std::function<void()> action) {
+  const std::lock_guard<std::mutex> lock(stepMutex);
+  stepActions[static_cast<int>(step)] = std::move(action);
+  stepSet = stepActions[0] || stepActions[1];
+}
+
+void FailRenames(bool on) {
+  renamesFail = on;
 }
 
 PageProbe SetPageProbe(PageProbe probe) {
@@ -103,6 +119,22 @@ void ReadDone(int64_t got) {
   }
 }
 
+void StepReached(hooks::WriterStep step) {
+  if (!stepSet) return;
+  std::function<void()> due;
+  {
+    const std::lock_guard<std::mutex> lock(stepMutex);
+    due = std::move(stepActions[static_cast<int>(step)]);
+    stepActions[static_cast<int>(step)] = nullptr;
+    stepSet = stepActions[0] || stepActions[1];
+  }
+  if (due) due();  // outside the lock: the action may save files itself
+}
+
+bool RenamesFail() {
+  return renamesFail;
+}
+
 bool PagesAllowed(size_t bytes) {
   const hooks::PageProbe probe = pageProbe;
   return probe == nullptr || probe(bytes);
@@ -119,7 +151,7 @@ void PagesReturned(size_t bytes) {
   pagesInUse -= bytes;
 }
 
-std::u16string TempFileName(uint64_t salt, bool aside) {
+std::u16string TempFileName(uint64_t salt) {
   {
     const std::lock_guard<std::mutex> lock(nameMutex);
     if (!nextTempName.empty()) return std::exchange(nextTempName, std::u16string());
@@ -132,7 +164,7 @@ std::u16string TempFileName(uint64_t salt, bool aside) {
   const uint64_t thread = std::hash<std::thread::id>()(std::this_thread::get_id());
   uint64_t bits = Mix(Mix(salt ^ now) ^ thread ^ Mix(++nameCounter));
   static constexpr char16_t kDigits[] = u"0123456789abcdefghijklmnopqrstuv";
-  std::u16string name = aside ? u"~k418-" : u"~k418";
+  std::u16string name = u"~k418_";
   while (name.size() < 12) {
     name.push_back(kDigits[bits & 31]);
     bits >>= 5;

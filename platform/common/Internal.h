@@ -150,22 +150,25 @@ void ReadDone(int64_t got);
 bool PagesAllowed(size_t bytes);
 void PagesTaken(size_t bytes);
 void PagesReturned(size_t bytes);
+// A FileWriter reports the steps of the hooks, and asks before each rename.
+void StepReached(hooks::WriterStep step);
+bool RenamesFail();
 
 // A short name for a temporary file (twelve characters at most, so that it is
 // no longer than "JWC_TEMP.TXT"), different on every call; the test hook's
-// name comes first when one is set. `salt` tells processes apart. A name for
-// setting a file aside (`aside`) has another naming, which the removal of
-// left-over temporary files leaves alone: such a file may hold another
-// writer's file for a moment.
-std::u16string TempFileName(uint64_t salt, bool aside = false);
+// name comes first when one is set. `salt` tells processes apart.
+std::u16string TempFileName(uint64_t salt);
 
-// Whether a name is of the temporary files' naming ("~k418" and seven
-// characters from 0 to 9 and a to v), the files that FileWriter removes
-// when their writers were killed before their rename.
+// Whether a name is of the naming of the files that writers hold locked while
+// they live ("~k418_" and six characters from 0 to 9 and a to v): their
+// temporary files and what they set aside, which FileWriter removes when
+// their writers were killed. Earlier versions named their temporary files
+// "~k418" and seven such characters and took no lock: files of that naming,
+// and of any other, are never removed.
 template <class Char>
 bool IsTempFileName(std::basic_string_view<Char> name) {
-  constexpr std::string_view kPrefix = "~k418";
-  if (name.size() != kPrefix.size() + 7) return false;
+  constexpr std::string_view kPrefix = "~k418_";
+  if (name.size() != kPrefix.size() + 6) return false;
   for (size_t i = 0; i < name.size(); ++i) {
     const auto c = static_cast<uint32_t>(name[i]);
     const bool ok = i < kPrefix.size() ? c == static_cast<unsigned char>(kPrefix[i])

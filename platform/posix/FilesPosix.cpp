@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 #if defined(__linux__)
 #include <sys/auxv.h>
@@ -44,6 +45,14 @@ bool CloseFd(int fd) {
 
 namespace detail {
 
+// POSIX has no share modes to keep writers off a file while it is read. A
+// write made after the open changes the file's size or its time of the last
+// write, which Unchanged compares with those at the open; a file renamed over
+// it leaves the opened one as it was. Not caught: a rewrite in place, of the
+// same size, by a write call that began before the open and still runs while
+// the file is read (the system set the time when the call began), or that
+// falls within the same step of the file system's clock as the write before
+// it; such a read may give parts of both.
 InputFile::InputFile(const std::u16string& path) {
   std::string native;
   if (!NativePath(path, native)) return;
@@ -120,13 +129,12 @@ bool LockAsNamed(int fd, const std::string& native) {
 // Creates a new file of a unique temporary name in `folder`, exclusively, so
 // that nothing standing there (a file, a link, a folder) is opened, and
 // locks it for as long as it is open; `native` is its path as the system
-// takes it. A name to set a file aside (`aside`) is of another naming.
-// Returns its descriptor, or -1 with `name` empty after a run of names that
-// were taken, else the folder refused.
+// takes it. Returns its descriptor, or -1 with `name` empty after a run of
+// names that were taken, else the folder refused.
 int CreateUnique(const std::u16string& folder, std::u16string& name, std::string& native,
-                 mode_t mode, bool aside = false) {
+                 mode_t mode) {
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    name = folder + detail::TempFileName(static_cast<uint64_t>(getpid()), aside);
+    name = folder + detail::TempFileName(static_cast<uint64_t>(getpid()));
     if (!NativePath(name, native)) break;
     const int fd = open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd >= 0) {
@@ -140,10 +148,11 @@ int CreateUnique(const std::u16string& folder, std::u16string& name, std::string
   return -1;
 }
 
-// Removes from `folder` the temporary files that writers killed before their
-// rename left: files of the temporary files' naming with one name only that
-// no writer holds locked. Each is locked and must still stand under its name
-// when it goes, so that a live writer's file is never hit.
+// Removes from `folder` the files that writers killed before their rename, or
+// while they set an old file aside, left: files of the naming of locked files
+// with one name only that no writer holds locked. Each is locked and must
+// still stand under its name when it goes, so that a live writer's file is
+// never hit.
 void RemoveLeftovers(const std::u16string& folder) {
   const std::string native = folder.empty() ? std::string(".") : ToUtf8(folder);
   DIR* dir = opendir(native.c_str());
@@ -165,28 +174,67 @@ void RemoveLeftovers(const std::u16string& folder) {
   closedir(dir);
 }
 
+// The lock of a folder's writers, held while one puts its file in place and
+// while one deletes the old file it began with, so that no file is renamed
+// over that one between its check and its deletion. It goes with the
+// process. Where the folder takes no lock, or a holder keeps it for ten
+// seconds (a stopped process), nothing waits for it.
+class FolderLock {
+ public:
+  explicit FolderLock(const std::string& folder) noexcept
+      : fd_(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    if (fd_ < 0) return;
+    constexpr long kWaitNs = 10'000'000'000;
+    long waited = 0, pause = 20'000;
+    while (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+      if (errno == EINTR) continue;
+      if (errno != EWOULDBLOCK || waited >= kWaitNs) {
+        close(fd_);
+        fd_ = -1;
+        return;
+      }
+      const timespec nap{0, pause};
+      nanosleep(&nap, nullptr);
+      waited += pause;
+      if (pause < 5'000'000) pause *= 2;
+    }
+  }
+  ~FolderLock() {
+    if (fd_ >= 0) close(fd_);
+  }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
+// The folder of a path as the system takes it.
+std::string NativeFolder(const std::u16string& path) {
+  const std::u16string folder = FolderOf(path);
+  return folder.empty() ? std::string(".") : ToUtf8(folder);
+}
+
 // Makes the folder's entries durable, after a rename into it; the rename is
 // done whether or not this works.
-void SyncFolder(const std::u16string& path) noexcept {
-  try {
-    const std::u16string folder = FolderOf(path);
-    const std::string native = folder.empty() ? std::string(".") : ToUtf8(folder);
-    const int fd = open(native.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    fsync(fd);
-    close(fd);
-  } catch (const std::bad_alloc&) {
-  }
+void SyncFolder(const std::string& folder) noexcept {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
 }
 
 }  // namespace
 
-FileWriter::Identity FileWriter::IdentityOf(const std::u16string& path) {
+namespace {
+
+// What stands under a path as the system takes it (a link, not its target),
+// without allocating; a template so that it can make FileWriter's Identity.
+template <class Identity>
+Identity IdentityAt(const char* native) {
   Identity id;
-  std::string native;
-  if (!NativePath(path, native)) return id;
   struct stat st;
-  if (lstat(native.c_str(), &st) != 0) {
+  if (lstat(native, &st) != 0) {
     if (errno == ENOENT) id.state = Identity::State::kMissing;
     return id;
   }
@@ -197,6 +245,22 @@ FileWriter::Identity FileWriter::IdentityOf(const std::u16string& path) {
   id.time = static_cast<uint64_t>(st.st_mtim.tv_sec) * 1000000000u +
             static_cast<uint64_t>(st.st_mtim.tv_nsec);
   return id;
+}
+
+// A descriptor closed at the end of the scope (-1: none).
+struct OwnedFd {
+  int fd;
+  ~OwnedFd() {
+    if (fd >= 0) close(fd);
+  }
+};
+
+}  // namespace
+
+FileWriter::Identity FileWriter::IdentityOf(const std::u16string& path) {
+  std::string native;
+  if (!NativePath(path, native)) return Identity();
+  return IdentityAt<Identity>(native.c_str());
 }
 
 FileWriter::FileWriter(const std::u16string& path, Sync sync) : sync_(sync) {
@@ -276,6 +340,15 @@ bool FileWriter::Write(std::string_view bytes) {
 
 namespace {
 
+// rename(), unless the test hook makes renames fail.
+bool Rename(const char* from, const char* to) {
+  if (detail::RenamesFail()) {
+    errno = EACCES;
+    return false;
+  }
+  return rename(from, to) == 0;
+}
+
 // Puts the file `temp` in place of `target`, in one step. A file not yet on
 // the disk replaces the old one by exchanging the two names, then the old
 // file (now `temp`) goes: renaming over an existing file makes some file
@@ -283,7 +356,7 @@ namespace {
 // file tens of milliseconds, for nothing the host needs.
 bool ReplaceWith(const std::string& temp, const std::string& target, bool onDisk) {
 #if defined(RENAME_EXCHANGE)
-  if (!onDisk &&
+  if (!onDisk && !detail::RenamesFail() &&
       renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
     unlink(temp.c_str());
     return true;
@@ -291,7 +364,7 @@ bool ReplaceWith(const std::string& temp, const std::string& target, bool onDisk
 #else
   (void)onDisk;
 #endif
-  return rename(temp.c_str(), target.c_str()) == 0;
+  return Rename(temp.c_str(), target.c_str());
 }
 
 }  // namespace
@@ -318,11 +391,16 @@ bool FileWriter::Commit() try {
   const bool synced = !toDisk || fsync(fd) == 0;
   std::string target;
   const bool named = NativePath(path_, target);
+  const std::string folder = NativeFolder(path_);
   // A second descriptor keeps the lock until the file has its name, and the
   // first is closed before, as its close may report a failed write.
   const int lock = dup(fd);
   handle_ = -1;
-  const bool replaced = CloseFd(fd) && synced && named && ReplaceWith(tempNative_, target, toDisk);
+  bool replaced = false;
+  if (CloseFd(fd) && synced && named) {
+    const FolderLock turn(folder);
+    replaced = ReplaceWith(tempNative_, target, toDisk);
+  }
   if (!replaced) Discard();
   if (lock >= 0) close(lock);
   if (!replaced) return false;
@@ -330,7 +408,7 @@ bool FileWriter::Commit() try {
   tempNative_.clear();
   ok_ = false;
   // The rename itself is on the disk only once the folder is.
-  if (toDisk) SyncFolder(path_);
+  if (toDisk) SyncFolder(folder);
   return true;
 } catch (const std::bad_alloc&) {
   Discard();
@@ -345,32 +423,54 @@ bool FileWriter::DeleteOldFile() try {
   }
   if (inPlace_ && handle_ >= 0) {
     // The folder takes no change; if the file cannot go, it is emptied.
-    if (unlink(target.c_str()) != 0 && ftruncate(static_cast<int>(handle_), 0) != 0) {
-    }
+    const bool gone = unlink(target.c_str()) == 0 || ftruncate(static_cast<int>(handle_), 0) == 0;
     Discard();
-    return true;
+    return gone;
   }
   Discard();
   if (old_.state == Identity::State::kUnknown) return false;
-  if (old_.state == Identity::State::kMissing || !FileExists(path_)) return true;
-  // Whatever stands there is moved onto a name of this writer's own in one
-  // step, so that a file another writer renames there meanwhile is not hit.
-  // It is deleted if it is the old file; another writer's file goes back,
-  // unless a newer one has taken the name since.
+  if (old_.state == Identity::State::kMissing) return true;
+  const std::u16string folder = FolderOf(path_);
+  // No writer of this library puts its file in place meanwhile. What stands
+  // there is deleted only if it is still the old file: another writer's file
+  // stays, and is never moved.
+  const FolderLock turn(NativeFolder(path_));
+  const Identity now = IdentityAt<Identity>(target.c_str());
+  if (now.state == Identity::State::kUnknown) return false;
+  struct stat st;
+  if (now != old_ || stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return true;
+  // The old file, locked: set aside, it is, like every file of that naming,
+  // one that its live writer holds, which the removal of left-overs leaves
+  // alone until the writer dies. (A link is not locked.)
+  const OwnedFd held{open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
+  if (held.fd >= 0) flock(held.fd, LOCK_EX | LOCK_NB);
+  // It is moved onto a name of this writer's own in one step, so that a file
+  // renamed there meanwhile by a writer that takes no lock (an earlier
+  // version's) is not hit: that one goes back, unless a newer one has taken
+  // the name since. A writer killed on the way leaves a file of the naming
+  // that the next writer removes.
+  bool gone = false, moved = false;
   std::u16string aside;
   std::string native;
-  const int fd = CreateUnique(FolderOf(path_), aside, native, 0600, true);
-  if (fd < 0) return true;
-  close(fd);
-  if (rename(target.c_str(), native.c_str()) != 0) {
+  const int name = CreateUnique(folder, aside, native, 0600);
+  if (name >= 0) {
+    detail::StepReached(hooks::WriterStep::kAsideNamed);
+    moved = Rename(target.c_str(), native.c_str());
+    close(name);
+    if (moved) {
+      detail::StepReached(hooks::WriterStep::kSetAside);
+      if (IdentityAt<Identity>(native.c_str()) != old_ &&
+          link(native.c_str(), target.c_str()) != 0 && errno != EEXIST) {
+        rename(native.c_str(), target.c_str());  // no hard links here: put it back
+      }
+      gone = true;  // the old file is aside, or another has replaced it
+    }
     unlink(native.c_str());
-    return true;
   }
-  if (IdentityOf(aside) != old_ && link(native.c_str(), target.c_str()) != 0 && errno != EEXIST) {
-    rename(native.c_str(), target.c_str());  // no hard links here: put it back
-  }
-  unlink(native.c_str());
-  return true;
+  // No name of its own or no rename: deleted by its name, as it is still the
+  // old file. A failure to delete it is reported.
+  if (!moved) gone = unlink(target.c_str()) == 0;
+  return gone;
 } catch (const std::bad_alloc&) {
   return false;
 }

@@ -52,10 +52,12 @@ namespace detail {
 InputFile::InputFile(const std::u16string& path) {
   const wchar_t* native = NativePath(path);
   if (native == nullptr) return;
-  // Directories do not open without FILE_FLAG_BACKUP_SEMANTICS. Without
-  // delete sharing nothing is renamed over the file while it is read.
-  const HANDLE h = CreateFileW(native, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  // Directories do not open without FILE_FLAG_BACKUP_SEMANTICS. Shared for
+  // reading only: while it is read nobody writes the file or renames another
+  // over it, and a file that a writer holds open (a rewrite under way) does
+  // not open, so a read never gives parts of two files.
+  const HANDLE h = CreateFileW(native, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return;
   handle_ = reinterpret_cast<intptr_t>(h);
   stamped_ = StampNow(opened_);
@@ -106,12 +108,12 @@ std::u16string FolderOf(const std::u16string& path) {
 
 // Creates a new file of a unique temporary name in `folder`, exclusively, so
 // that nothing standing there is opened. It is open without any sharing, so
-// that nobody deletes it while it is open. A name to set a file aside
-// (`aside`) is of another naming. INVALID_HANDLE_VALUE when it fails: with
-// `name` empty after a run of names that were taken, else the folder refused.
-HANDLE CreateUnique(const std::u16string& folder, std::u16string& name, bool aside = false) {
+// that nobody deletes it while it is open. INVALID_HANDLE_VALUE when it
+// fails: with `name` empty after a run of names that were taken, else the
+// folder refused.
+HANDLE CreateUnique(const std::u16string& folder, std::u16string& name) {
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    name = folder + detail::TempFileName(GetCurrentProcessId(), aside);
+    name = folder + detail::TempFileName(GetCurrentProcessId());
     const wchar_t* native = NativePath(name);
     if (native == nullptr) break;
     const HANDLE h =
@@ -169,7 +171,7 @@ class Turn {
 };
 
 // Removes from `folder` the temporary files that writers killed before their
-// rename left: files of the temporary files' naming with one name only that
+// rename left: files of the naming of locked files with one name only that
 // can be opened without sharing. A live writer holds its file open without
 // sharing until it closes it, and from there to the rename it holds the
 // folder's turn, which this takes too.
@@ -178,7 +180,7 @@ void RemoveLeftovers(const std::u16string& folder) {
   if (!turn.Owned()) return;
   // Room for the folder and a name, so that nothing allocates while the
   // search is open.
-  std::u16string path = folder + u"~k418*";
+  std::u16string path = folder + u"~k418_*";
   const size_t cut = folder.size();
   path.reserve(cut + MAX_PATH);
   WIN32_FIND_DATAW found;
@@ -230,6 +232,7 @@ bool Replace(const wchar_t* temp, const wchar_t* target, bool toDisk) {
   }
   const DWORD move = MOVEFILE_REPLACE_EXISTING | (toDisk ? MOVEFILE_WRITE_THROUGH : 0);
   constexpr DWORD kReplace = REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS;
+  if (detail::RenamesFail()) return false;
   for (int attempt = 0; attempt < 50; ++attempt) {
     if (Movable(target) && ReplaceFileW(target, temp, nullptr, kReplace, nullptr, nullptr)) {
       return true;
@@ -247,9 +250,20 @@ bool Replace(const wchar_t* temp, const wchar_t* target, bool toDisk) {
 }
 
 // Empties an open file.
-void Truncate(HANDLE h) {
+bool Truncate(HANDLE h) {
   LARGE_INTEGER zero{};
-  if (SetFilePointerEx(h, zero, nullptr, FILE_BEGIN)) SetEndOfFile(h);
+  return SetFilePointerEx(h, zero, nullptr, FILE_BEGIN) && SetEndOfFile(h);
+}
+
+// Opens what stands under a name itself (a link, not its target), for
+// `access`, sharing everything. `missing` tells whether nothing stands there.
+HANDLE OpenEntry(const wchar_t* native, DWORD access, bool& missing) {
+  const HANDLE h = CreateFileW(
+      native, access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  const DWORD error = h == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+  missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+  return h;
 }
 
 }  // namespace
@@ -258,18 +272,21 @@ FileWriter::Identity FileWriter::IdentityOf(const std::u16string& path) {
   Identity id;
   const wchar_t* native = NativePath(path);
   if (native == nullptr) return id;
-  const HANDLE h = CreateFileW(
-      native, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  bool missing = false;
+  const HANDLE h = OpenEntry(native, FILE_READ_ATTRIBUTES, missing);
   if (h == INVALID_HANDLE_VALUE) {
-    const DWORD error = GetLastError();
-    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
-      id.state = Identity::State::kMissing;
-    }
+    if (missing) id.state = Identity::State::kMissing;
     return id;
   }
+  id = IdentityOf(reinterpret_cast<intptr_t>(h));
+  CloseHandle(h);
+  return id;
+}
+
+FileWriter::Identity FileWriter::IdentityOf(intptr_t handle) {
+  Identity id;
   BY_HANDLE_FILE_INFORMATION info;
-  if (GetFileInformationByHandle(h, &info)) {
+  if (GetFileInformationByHandle(reinterpret_cast<HANDLE>(handle), &info)) {
     id.state = Identity::State::kPresent;
     id.volume = info.dwVolumeSerialNumber;
     id.index = uint64_t{info.nFileIndexHigh} << 32 | info.nFileIndexLow;
@@ -277,7 +294,6 @@ FileWriter::Identity FileWriter::IdentityOf(const std::u16string& path) {
     id.time =
         uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32 | info.ftLastWriteTime.dwLowDateTime;
   }
-  CloseHandle(h);
   return id;
 }
 
@@ -392,31 +408,28 @@ bool FileWriter::DeleteOldFile() try {
   if (target == nullptr) old = Identity::State::kUnknown;
   if (inPlace_ && handle_ != -1) {
     // The folder takes no change; the file is emptied in case it cannot go.
-    Truncate(reinterpret_cast<HANDLE>(handle_));
+    const bool emptied = Truncate(reinterpret_cast<HANDLE>(handle_));
     Discard();
-    if (target != nullptr) ::DeleteFileW(target);
-    return true;
+    return (target != nullptr && ::DeleteFileW(target)) || emptied;
   }
   Discard();
   if (old == Identity::State::kUnknown) return false;
   if (old == Identity::State::kMissing || !FileExists(path_)) return true;
-  // Whatever stands there is moved onto a name of this writer's own in one
-  // step, so that a file another writer puts there meanwhile is not hit. It
-  // is deleted if it is the old file; another writer's file (or one that
-  // cannot be deleted) goes back, unless a newer one has taken the name since.
+  // What stands there is opened, checked to be the old file and deleted
+  // through the same handle, so that only that file can go: another
+  // writer's file stays, and is never moved. Writers of this library do not
+  // replace it meanwhile.
   const Turn turn(target);
-  std::u16string aside;
-  const HANDLE h = CreateUnique(FolderOf(path_), aside, true);
-  if (h == INVALID_HANDLE_VALUE) return true;
-  CloseHandle(h);
-  const wchar_t* native = NativePath(aside);
-  if (!MoveFileExW(target, native, MOVEFILE_REPLACE_EXISTING)) {
-    ::DeleteFileW(native);
-    return true;
+  bool missing = false;
+  const HANDLE h = OpenEntry(target, DELETE | FILE_READ_ATTRIBUTES, missing);
+  if (h == INVALID_HANDLE_VALUE) return missing;  // held open without delete sharing
+  bool gone = true;
+  if (IdentityOf(reinterpret_cast<intptr_t>(h)) == old_) {
+    FILE_DISPOSITION_INFO remove{TRUE};
+    gone = SetFileInformationByHandle(h, FileDispositionInfo, &remove, sizeof remove) != 0;
   }
-  if (IdentityOf(aside) == old_ && ::DeleteFileW(native)) return true;
-  if (!MoveFileExW(native, target, 0)) ::DeleteFileW(native);
-  return true;
+  CloseHandle(h);
+  return gone;
 } catch (const std::bad_alloc&) {
   return false;
 }

@@ -26,10 +26,25 @@ namespace {
 using JwwGaibu::TJGdata;
 namespace detail = JwwGaibu::detail;
 
+// ThreadSanitizer: GCC tells by __SANITIZE_THREAD__, clang only through
+// __has_feature. A ThreadSanitizer build says it is one (K418_TSAN_BUILD), so
+// that a compiler recognised by neither stops here rather than running the
+// largest sizes under the sanitizer.
+#if defined(__SANITIZE_THREAD__)
+#define K418_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define K418_THREAD_SANITIZER 1
+#endif
+#endif
+#if defined(K418_TSAN_BUILD) && !defined(K418_THREAD_SANITIZER)
+#error "ThreadSanitizer is on but not recognised"
+#endif
+
 // The largest drawing: a few hundred thousand entities where the build is
 // optimised; the sanitizers' builds, and the Windows build under wine (whose
 // one server process all the test programs share), stop at 120,000.
-#if defined(NDEBUG) && !defined(_WIN32) && !defined(__SANITIZE_THREAD__)
+#if defined(NDEBUG) && !defined(_WIN32) && !defined(K418_THREAD_SANITIZER)
 constexpr int kLargest = 300000;
 #else
 constexpr int kLargest = 120000;

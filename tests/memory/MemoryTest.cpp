@@ -169,8 +169,10 @@ TEST(Memory, RefusedAllocationFailsTheWrite) {
   }
   // One thread, and two: the echo's lines formatted ahead on a worker, and
   // the file encoded in pieces of 64 lines.
-  for (const auto& [persistent, piece] :
-       {std::pair{false, 0}, {true, 0}, {false, 64}, {true, 64}}) {
+  for (const auto& setting : {std::pair{false, 0}, {true, 0}, {false, 64}, {true, 64}}) {
+    // Not a structured binding: the lambdas capture them, which clang 14 refuses.
+    const bool persistent = setting.first;
+    const int piece = setting.second;
     SCOPED_TRACE(std::string(persistent ? "persistent" : "once") +
                  (piece != 0 ? ", two threads, pieces of 64 lines" : ""));
     struct Restore {

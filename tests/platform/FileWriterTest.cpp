@@ -171,7 +171,8 @@ TEST(FileWriter, WritersAtOnceLeaveOneWholeFile) {
 
 // A writer that fails deletes the file that stood there when it began (the
 // host must not carry out a stale file), but not a file that another writer
-// has put there since, nor one where nothing stood.
+// has put there since, nor one where nothing stood; in each case no old file
+// stays, and it says so.
 TEST(FileWriter, FailedWriterDeletesOnlyTheOldFile) {
   TempDir dir;
   const std::u16string target = dir.Put(u"JWC_TEMP.TXT", "host's file");
@@ -179,23 +180,83 @@ TEST(FileWriter, FailedWriterDeletesOnlyTheOldFile) {
     platform::FileWriter failing(target);
     ASSERT_TRUE(failing.Write("half"));
     ASSERT_TRUE(platform::WriteFile(target, "another writer's file"));
-    failing.DeleteOldFile();
+    EXPECT_TRUE(failing.DeleteOldFile());
   }
   EXPECT_EQ(Get(target), "another writer's file");
   EXPECT_EQ(Entries(dir), 1u);
   {
     platform::FileWriter failing(target);
-    failing.DeleteOldFile();
+    EXPECT_TRUE(failing.DeleteOldFile());
   }
   EXPECT_FALSE(platform::FileExists(target));
   EXPECT_EQ(Entries(dir), 0u);
   {
     platform::FileWriter failing(target);  // nothing stands there
     ASSERT_TRUE(platform::WriteFile(target, "another writer's file"));
-    failing.DeleteOldFile();
+    EXPECT_TRUE(failing.DeleteOldFile());
   }
   EXPECT_EQ(Get(target), "another writer's file");
   EXPECT_EQ(Entries(dir), 1u);
 }
+
+// Renames refused (a full folder, a file system that takes none) while
+// deleting still works: the writer cannot put its file in place, and still
+// deletes the old one.
+TEST(FileWriter, FailedRenameStillDeletesTheOldFile) {
+  struct Renames {
+    Renames() { platform::hooks::FailRenames(true); }
+    ~Renames() { platform::hooks::FailRenames(false); }
+  };
+  for (const Sync sync : {Sync::kCache, Sync::kToDisk}) {
+    TempDir dir;
+    const std::u16string target = dir.Put(u"JWC_TEMP.TXT", "host's file");
+    const Renames refused;
+    platform::FileWriter failing(target, sync);
+    ASSERT_TRUE(failing.Write("new"));
+    EXPECT_FALSE(failing.Commit());
+    EXPECT_TRUE(failing.DeleteOldFile());
+    EXPECT_FALSE(platform::FileExists(target));
+    EXPECT_EQ(Entries(dir), 0u);
+  }
+}
+
+#ifndef _WIN32
+// A save of an earlier version, which takes no lock, renames its file in
+// place just before a failing save sets the old file aside: the failing save
+// moves that file, finds it is not the old one and puts it back.
+TEST(FileWriter, FileRenamedInPlaceWhileTheOldOneIsSetAsideGoesBack) {
+  TempDir dir;
+  const std::u16string target = dir.Put(u"JWC_TEMP.TXT", "host's file");
+  const std::u16string theirs = dir.Put(u"~k418q0v3a9k", "earlier save's file");
+  platform::FileWriter failing(target);
+  ASSERT_TRUE(failing.Write("half"));
+  platform::hooks::OnWriterStep(platform::hooks::WriterStep::kAsideNamed,
+                                [&] { fs::rename(fs::path(theirs), fs::path(target)); });
+  const bool deleted = failing.DeleteOldFile();
+  platform::hooks::OnWriterStep(platform::hooks::WriterStep::kAsideNamed, nullptr);
+  EXPECT_TRUE(deleted);
+  EXPECT_EQ(Get(target), "earlier save's file");
+  EXPECT_EQ(Entries(dir), 1u);
+}
+#else
+// An old file that another program holds open without letting it be deleted
+// stays: the writer says so, and leaves no file of its own.
+TEST(FileWriter, OldFileThatCannotGoIsReported) {
+  TempDir dir;
+  const std::u16string target = dir.Put(u"JWC_TEMP.TXT", "host's file");
+  const HANDLE held = CreateFileW(reinterpret_cast<const wchar_t*>(target.c_str()), GENERIC_READ,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  {
+    platform::FileWriter failing(target);
+    ASSERT_TRUE(failing.Write("half"));
+    EXPECT_FALSE(failing.DeleteOldFile());
+  }
+  CloseHandle(held);
+  EXPECT_EQ(Get(target), "host's file");
+  EXPECT_EQ(Entries(dir), 1u);
+}
+#endif
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The temporary files of saves that were killed before they could rename
-// them: the next save in that folder removes them, and never the temporary
-// file of a save that is still writing, in this process or another.
+// them, and what a failing save that was killed had set aside: the next save
+// in that folder removes them, and never a file that a save still holds, in
+// this process or another, nor a file of another naming (an earlier version's
+// writers took no lock).
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -9,8 +11,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -34,6 +38,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 constexpr char kChildVariable[] = "K418_CHILD_SAVE";
+constexpr char kStepVariable[] = "K418_CHILD_STEP";
 
 bool Exists(const std::u16string& path) {
   std::error_code ec;
@@ -53,6 +58,9 @@ bool WaitFor(const std::u16string& path) {
 // K418_CHILD_SAVE set to a target. It opens a writer on the target and
 // writes, tells so with the file <target>.ready, and commits once the file
 // <target>.go stands there; its exit code says whether the commit worked.
+// With K418_CHILD_STEP set ("named" or "aside") it fails instead and deletes
+// the old file; when it reaches that step of setting the old file aside, it
+// makes the file <target>.step and waits to be killed.
 class ChildSave : public testing::Environment {
  public:
   void SetUp() override {
@@ -69,19 +77,32 @@ class ChildSave : public testing::Environment {
     if (!writer.Write("child's file")) std::_Exit(2);
     std::ofstream(fs::path(path + u".ready")) << "ready";
     if (!WaitFor(path + u".go")) std::_Exit(3);
+    if (const char* step = std::getenv(kStepVariable)) {
+      using platform::hooks::WriterStep;
+      platform::hooks::OnWriterStep(
+          std::string_view(step) == "named" ? WriterStep::kAsideNamed : WriterStep::kSetAside,
+          [path] {
+            std::ofstream(fs::path(path + u".step")) << "step";
+            std::this_thread::sleep_for(60s);
+            std::_Exit(4);
+          });
+      std::_Exit(writer.DeleteOldFile() ? 0 : 1);
+    }
     std::_Exit(writer.Commit() ? 0 : 1);
   }
 };
 testing::Environment* const childSave = testing::AddGlobalTestEnvironment(new ChildSave);
 
-// The child save, started and waited for, or killed.
+// The child save, started and waited for, or killed. With a step, it is a
+// failing save that stops there.
 class Child {
  public:
-  explicit Child(const std::u16string& target) : target_(target) {
+  explicit Child(const std::u16string& target, const char* step = nullptr) : target_(target) {
     const std::u16string self = platform::ProgramPath();
 #ifdef _WIN32
     const auto* wide = reinterpret_cast<const wchar_t*>(target.c_str());
     SetEnvironmentVariableW(L"K418_CHILD_SAVE", wide);
+    if (step != nullptr) SetEnvironmentVariableA(kStepVariable, step);
     std::wstring command = L"\"" + std::wstring(self.begin(), self.end()) + L"\"";
     // Its test program's own output goes nowhere.
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
@@ -95,6 +116,7 @@ class Child {
     started_ = CreateProcessW(reinterpret_cast<const wchar_t*>(self.c_str()), command.data(),
                               nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info);
     SetEnvironmentVariableW(L"K418_CHILD_SAVE", nullptr);
+    SetEnvironmentVariableA(kStepVariable, nullptr);
     if (nul != INVALID_HANDLE_VALUE) CloseHandle(nul);
     if (started_) {
       CloseHandle(info.hThread);
@@ -103,6 +125,7 @@ class Child {
 #else
     const std::string program = platform::ToUtf8(self);
     setenv(kChildVariable, platform::ToUtf8(target).c_str(), 1);
+    if (step != nullptr) setenv(kStepVariable, step, 1);
     char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
     posix_spawn_file_actions_t quiet;  // its test program's own output goes nowhere
     posix_spawn_file_actions_init(&quiet);
@@ -110,6 +133,7 @@ class Child {
     started_ = posix_spawn(&pid_, program.c_str(), &quiet, nullptr, argv, environ) == 0;
     posix_spawn_file_actions_destroy(&quiet);
     unsetenv(kChildVariable);
+    unsetenv(kStepVariable);
 #endif
   }
   ~Child() {
@@ -137,6 +161,20 @@ class Child {
     started_ = false;
   }
 
+  // Lets a failing save go on: true once it has reached its step (it then
+  // waits there to be killed), false when it has ended without (ExitCode).
+  bool GoUntilStep() {
+    std::ofstream(fs::path(target_ + u".go")) << "go";
+    for (int i = 0; i < 3000; ++i) {
+      if (Exists(target_ + u".step")) return true;
+      if (Ended()) return false;
+      std::this_thread::sleep_for(10ms);
+    }
+    ADD_FAILURE() << "the child save neither reached its step nor ended";
+    return false;
+  }
+  int ExitCode() const { return code_; }
+
   // Lets it commit; its exit code (0: committed).
   int Finish() {
     std::ofstream(fs::path(target_ + u".go")) << "go";
@@ -157,8 +195,26 @@ class Child {
   }
 
  private:
+  // Whether it has ended; its exit code is then in code_.
+  bool Ended() {
+    if (!started_) return true;
+#ifdef _WIN32
+    if (WaitForSingleObject(process_, 0) != WAIT_OBJECT_0) return false;
+    DWORD exit = 0;
+    if (GetExitCodeProcess(process_, &exit)) code_ = static_cast<int>(exit);
+    CloseHandle(process_);
+#else
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) != pid_) return false;
+    if (WIFEXITED(status)) code_ = WEXITSTATUS(status);
+#endif
+    started_ = false;
+    return true;
+  }
+
   std::u16string target_;
   bool started_ = false;
+  int code_ = -1;
 #ifdef _WIN32
   HANDLE process_ = nullptr;
 #else
@@ -199,25 +255,141 @@ TEST(TempCleanup, NextSaveRemovesWhatAKilledSaveLeft) {
   EXPECT_EQ(Get(dir.Path(u"k418.dat")), "settings");
 }
 
-// Only files of the temporary files' own naming go, and only files: a name
-// one character longer or with a character that naming never uses, a folder,
-// and a second name of another file stay.
+// Only files of the naming that today's writers give the files they lock
+// go, and only files: a name one character longer or with a character that
+// naming never uses, a folder, a second name of another file, and the naming
+// of earlier versions (whose writers took no lock) stay.
 TEST(TempCleanup, OnlyTheTemporaryFilesOwnNamingIsRemoved) {
   TempDir dir;
   const std::u16string other = dir.Put(u"other.txt", "another file");
-  for (const char16_t* name : {u"~k418abc0123", u"~k4180000000", u"~k418vvvvvvv"}) {
+  for (const char16_t* name : {u"~k418_abc012", u"~k418_000000", u"~k418_vvvvvv"}) {
     dir.Put(name, "left by a killed save");
   }
-  const std::set<std::string> kept = {"~k418abc01234", "~k418abc012w", "~k418folder1",
-                                      "~k418linked0"};
-  dir.Put(u"~k418abc01234", "x");
-  dir.Put(u"~k418abc012w", "x");
-  fs::create_directory(dir.Root() / "~k418folder1");
-  fs::create_hard_link(fs::path(other), dir.Root() / "~k418linked0");
+  const std::set<std::string> kept = {"~k418_abc0123", "~k418_abc01w", "~k418_folder",
+                                      "~k418_linked",  "~k418abc0123", "~k4180000000"};
+  for (const char16_t* name :
+       {u"~k418_abc0123", u"~k418_abc01w", u"~k418abc0123", u"~k4180000000"}) {
+    dir.Put(name, "x");
+  }
+  fs::create_directory(dir.Root() / "~k418_folder");
+  fs::create_hard_link(fs::path(other), dir.Root() / "~k418_linked");
   ASSERT_TRUE(platform::WriteFile(dir.Path(u"JWC_TEMP.TXT"), "new"));
   EXPECT_EQ(TempNames(dir), kept);
   EXPECT_EQ(Get(other), "another file");
 }
+
+// A save of an earlier version of the library, which takes no lock, names
+// its temporary file "~k418" and seven characters. A save of today in the
+// same folder leaves it alone, so that the earlier save's rename still puts
+// it in place. It stands written and closed, as in the moment before that
+// rename, when the earlier writer held it in no way at all.
+TEST(TempCleanup, EarlierVersionsTemporaryFileIsLeftAlone) {
+  TempDir dir;
+  const std::u16string target = dir.Put(u"JWC_TEMP.TXT", "host's file");
+  const std::u16string theirs = dir.Put(u"~k418q0v3a9k", "earlier save's file");
+  ASSERT_TRUE(platform::WriteFile(dir.Path(u"k418.dat"), "settings"));
+  std::error_code renamed;
+  fs::rename(fs::path(theirs), fs::path(target), renamed);
+  EXPECT_FALSE(renamed) << renamed.message();
+  EXPECT_EQ(Get(target), "earlier save's file");
+  EXPECT_EQ(TempNames(dir), std::set<std::string>{});
+}
+
+// A failing save is killed while it sets the old file aside (Windows sets
+// nothing aside: it deletes the old file through a handle that it has
+// checked to be that file). The next save in the folder removes what it
+// left; the host's file is still there, whole, or gone.
+TEST(TempCleanup, NextSaveRemovesWhatAKilledSaveSetAside) {
+  struct Case {
+    const char* name;
+    const char* step;
+    bool hostFileStays;  // when killed there
+  };
+  const Case cases[] = {
+      {"killed with the name made", "named", true},
+      {"killed with the old file set aside", "aside", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::u16string target = dir.Put(u"JWC_TEMP.TXT", "host's file");
+    Child child(target, c.step);
+    ASSERT_TRUE(child.Ready());
+    const bool reached = child.GoUntilStep();
+#ifdef _WIN32
+    EXPECT_FALSE(reached);
+#else
+    EXPECT_TRUE(reached);
+#endif
+    if (reached) {
+      child.Kill();
+      EXPECT_EQ(Exists(target), c.hostFileStays);
+      if (c.hostFileStays) {
+        EXPECT_EQ(Get(target), "host's file");
+      }
+    } else {
+      EXPECT_EQ(child.ExitCode(), 0);
+      EXPECT_FALSE(Exists(target));
+    }
+    ASSERT_TRUE(platform::WriteFile(dir.Path(u"k418.dat"), "settings"));
+    EXPECT_EQ(TempNames(dir), std::set<std::string>{});
+  }
+}
+
+// Save A fails after save B has put its file in the host's file's place and
+// reported success: A leaves B's file alone, and never moves it aside, so
+// that a kill at that moment cannot take it either.
+TEST(TempCleanup, FailedSaveLeavesAnotherSavesFileEvenWhenKilled) {
+  for (const char* step : {"named", "aside"}) {
+    SCOPED_TRACE(step);
+    TempDir dir;
+    const std::u16string target = dir.Put(u"JWC_TEMP.TXT", "host's file");
+    Child child(target, step);
+    ASSERT_TRUE(child.Ready());
+    ASSERT_TRUE(platform::WriteFile(target, "another save's file"));
+    if (child.GoUntilStep()) {
+      ADD_FAILURE() << "the failing save went on to set a file aside";
+      child.Kill();
+    } else {
+      EXPECT_EQ(child.ExitCode(), 0);
+    }
+    EXPECT_EQ(Get(target), "another save's file");
+    ASSERT_TRUE(platform::WriteFile(dir.Path(u"k418.dat"), "settings"));
+    EXPECT_EQ(TempNames(dir), std::set<std::string>{});
+  }
+}
+
+#ifndef _WIN32
+// What a failing save has set aside is a file that a live save holds: the
+// removal of left-overs by the saves that begin meanwhile, in another process
+// and in this one, leaves it, and the failing save then deletes it.
+TEST(TempCleanup, LiveSaveKeepsWhatItSetAside) {
+  TempDir dir;
+  const std::u16string target = dir.Put(u"JWC_TEMP.TXT", "host's file");
+  platform::FileWriter failing(target);
+  ASSERT_TRUE(failing.Write("half"));
+  std::set<std::string> during;
+  std::optional<Child> child;
+  bool kept = false;
+  platform::hooks::OnWriterStep(platform::hooks::WriterStep::kSetAside, [&] {
+    during = TempNames(dir);
+    ASSERT_EQ(during.size(), 1u);
+    child.emplace(dir.Path(u"k418.dat"));
+    ASSERT_TRUE(child->Ready());
+    { const platform::FileWriter other(dir.Path(u"other.txt")); }
+    kept = TempNames(dir).count(*during.begin()) == 1;
+  });
+  const bool deleted = failing.DeleteOldFile();
+  platform::hooks::OnWriterStep(platform::hooks::WriterStep::kSetAside, nullptr);
+  ASSERT_TRUE(child.has_value());
+  EXPECT_TRUE(kept);
+  EXPECT_TRUE(deleted);
+  EXPECT_FALSE(Exists(target));
+  EXPECT_EQ(child->Finish(), 0);
+  EXPECT_EQ(Get(dir.Path(u"k418.dat")), "child's file");
+  EXPECT_EQ(TempNames(dir), std::set<std::string>{});
+}
+#endif
 
 // A writer that is still open, in this process or in another, keeps its
 // temporary file through other saves in the folder, and commits.

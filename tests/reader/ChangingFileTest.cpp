@@ -1,7 +1,8 @@
 // JWC_TEMP.TXT changed by another process while OpenTempFile reads it
 // (through the platform layer's test hook, once the first 1 MiB chunk is
 // in): the read gives the whole model of the file as it was opened, or
-// false with the model as it was, never a model of neither file.
+// false with the model as it was, never a model of neither file. On Windows
+// nobody may write it while it is read.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -14,6 +15,10 @@
 #include "../platform/TempDir.h"
 #include "ModelCompare.h"
 #include "platform/Platform.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace JwwGaibu {
 namespace {
@@ -66,6 +71,8 @@ constexpr Encoding kEncodings[] = {{"code page", ""}, {"UTF-8", "\xEF\xBB\xBF"}}
 
 // Truncated, rewritten in place or whole, or extended, while it is read:
 // false, and the model exactly as before (it held another file already).
+// Where the change cannot open the file (Windows), the whole file as it
+// stands.
 TEST(ChangingFile, ChangedWhileReadGivesFalseAndKeepsTheModel) {
   constexpr int kLines = 150000;  // about 3 MiB: three chunks
   struct Change {
@@ -74,7 +81,10 @@ TEST(ChangingFile, ChangedWhileReadGivesFalseAndKeepsTheModel) {
   };
   const Change changes[] = {
       {"truncated in place",
-       [](const fs::path& p, const std::string&) { fs::resize_file(p, fs::file_size(p) / 2); }},
+       [](const fs::path& p, const std::string&) {
+         std::error_code ec;
+         fs::resize_file(p, fs::file_size(p) / 2, ec);
+       }},
       {"rewritten in place, same size",
        [](const fs::path& p, const std::string& mark) {
          std::fstream out(p, std::ios::binary | std::ios::in | std::ios::out);
@@ -104,13 +114,45 @@ TEST(ChangingFile, ChangedWhileReadGivesFalseAndKeepsTheModel) {
       PutOld(path, e.mark + Lines('a', kLines));
       TJGdata g;
       ASSERT_TRUE(g.OpenTempFile(before));
-      EXPECT_FALSE(OpenChanging(g, path.u16string(), [&] { c.apply(path, e.mark); }));
+      const bool read = OpenChanging(g, path.u16string(), [&] { c.apply(path, e.mark); });
+#ifdef _WIN32
+      EXPECT_TRUE(read);
+      EXPECT_EQ(g.MojiCode, *e.mark != '\0');
+      EXPECT_EQ(g.EntLineN, want.EntLineN + kLines);
+      EXPECT_EQ(g.EntCircN, want.EntCircN);
+#else
+      EXPECT_FALSE(read);
       EXPECT_FALSE(g.MojiCode);
       test::ExpectSameModel(want, g);
+#endif
       test::ExpectConsistent(g);
     }
   }
 }
+
+#ifdef _WIN32
+// A program that holds the file open for writing, as one does whose rewrite
+// is under way when the read begins: false, and the model as it was.
+TEST(ChangingFile, FileOpenForWritingIsNotRead) {
+  TempDir dir;
+  const fs::path path(dir.Path(u"JWC_TEMP.TXT"));
+  PutOld(path, Lines('a', 1000));
+  const std::u16string before = Fixture("encoding-utf8bom.txt");
+  TJGdata want, g;
+  ASSERT_TRUE(want.OpenTempFile(before));
+  want.MojiCode = false;
+  ASSERT_TRUE(g.OpenTempFile(before));
+  const HANDLE writer = CreateFileW(path.c_str(), GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+  EXPECT_FALSE(g.OpenTempFile(path.u16string()));
+  CloseHandle(writer);
+  EXPECT_FALSE(g.MojiCode);
+  test::ExpectSameModel(want, g);
+  test::ExpectConsistent(g);
+}
+#endif
 
 // Another file renamed over it while it is read (POSIX allows it; Windows
 // refuses while the file is open): what is read is the file as opened, in

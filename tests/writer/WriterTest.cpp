@@ -484,6 +484,26 @@ TEST(SaveTempFile, FailureReturnsAndLeavesNoFile) {
   EXPECT_EQ(Lines(g), std::vector<std::string>{"0 0 1 1"});
 }
 
+// Renames refused (a full folder, a file system that takes none) while
+// deleting still works: the save fails and the host's file is deleted, so
+// that the host does not carry out its own input as commands.
+TEST(SaveTempFile, FailedRenameDeletesTheHostsFile) {
+  TempDir dir;
+  const std::u16string path = dir.File("JWC_TEMP.TXT");
+  {
+    std::ofstream host(std::filesystem::path(path), std::ios::binary);
+    host << "hk 30\r\nci 0 0 5\r\n";
+  }
+  TJGdata g;
+  g.S_Line(0, 0, 1, 1);
+  platform::hooks::FailRenames(true);
+  const bool saved = g.SaveTempFile(path);
+  platform::hooks::FailRenames(false);
+  EXPECT_FALSE(saved);
+  EXPECT_FALSE(Exists(path));
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
 #ifndef _WIN32
 TEST(SaveTempFile, FullDiskReturnsFalse) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
