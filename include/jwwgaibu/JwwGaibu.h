@@ -379,36 +379,8 @@ class PolylineList {
     size_t first, count;  // in positions
   };
 
-  class iterator {
-   public:
-    using iterator_category = std::random_access_iterator_tag;
-    using value_type = Polyline<Line>;
-    using difference_type = std::ptrdiff_t;
-    using pointer = void;
-    using reference = Polyline<Line>;
-    iterator() = default;
-    iterator(const PolylineList* list, size_t i) : list_(list), i_(i) {}
-    reference operator*() const { return (*list_)[i_]; }
-    reference operator[](difference_type k) const { return *(*this + k); }
-    iterator& operator++() { return ++i_, *this; }
-    iterator operator++(int) { return iterator(list_, i_++); }
-    iterator& operator--() { return --i_, *this; }
-    iterator operator--(int) { return iterator(list_, i_--); }
-    iterator& operator+=(difference_type k) { return i_ += static_cast<size_t>(k), *this; }
-    iterator& operator-=(difference_type k) { return i_ -= static_cast<size_t>(k), *this; }
-    friend iterator operator+(iterator it, difference_type k) { return it += k; }
-    friend iterator operator+(difference_type k, iterator it) { return it += k; }
-    friend iterator operator-(iterator it, difference_type k) { return it -= k; }
-    friend difference_type operator-(const iterator& a, const iterator& b) {
-      return static_cast<difference_type>(a.i_) - static_cast<difference_type>(b.i_);
-    }
-    friend bool operator==(const iterator& a, const iterator& b) { return a.i_ == b.i_; }
-    friend auto operator<=>(const iterator& a, const iterator& b) { return a.i_ <=> b.i_; }
-
-   private:
-    const PolylineList* list_ = nullptr;
-    size_t i_ = 0;
-  };
+  // A random-access iterator over the polylines.
+  using iterator = IndexIterator<const PolylineList, Polyline<Line>, Polyline<Line>>;
 
   PolylineList() = default;
   PolylineList(Array* lines, std::vector<int32_t> positions, std::vector<Entry> entries,

@@ -126,19 +126,15 @@ TEST(EntityDoor, EveryKindThroughAttrAndVisit) {
     EXPECT_EQ(g.Attr(e), k.att(g));
     EXPECT_EQ(c.Attr(e), k.att(g));
     EXPECT_EQ(g.Attr(e)->Lay, k.yn - 1);
-    bool result = false;
-    const Seen mutableSeen = VisitOf(g, e, result);
-    EXPECT_TRUE(result);
-    EXPECT_EQ(mutableSeen.calls, 1);
-    EXPECT_EQ(mutableSeen.type, k.type);
-    EXPECT_EQ(mutableSeen.record, k.record(g));
-    EXPECT_FALSE(mutableSeen.constant);
-    const Seen constSeen = VisitOf(c, e, result);
-    EXPECT_TRUE(result);
-    EXPECT_EQ(constSeen.calls, 1);
-    EXPECT_EQ(constSeen.type, k.type);
-    EXPECT_EQ(constSeen.record, k.record(g));
-    EXPECT_TRUE(constSeen.constant);
+    for (const bool constant : {false, true}) {
+      bool result = false;
+      const Seen seen = constant ? VisitOf(c, e, result) : VisitOf(g, e, result);
+      EXPECT_TRUE(result);
+      EXPECT_EQ(seen.calls, 1);
+      EXPECT_EQ(seen.type, k.type);
+      EXPECT_EQ(seen.record, k.record(g));
+      EXPECT_EQ(seen.constant, constant);
+    }
   }
 }
 

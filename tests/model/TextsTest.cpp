@@ -74,32 +74,14 @@ TEST(TextBox, SheetSizesTimesTheScaleAlongTheDirection) {
   EXPECT_DOUBLE_EQ(box.length, (3 + 3 + 0.5) * 10);
 }
 
-// The point a reference point names on a box, from the box's corners.
+// The point a reference point names on a box: the middle of two of its
+// corners (one twice for a corner itself), in RefPoint's order.
 void PointOf(const TextBox& b, RefPoint ref, double& x, double& y) {
-  const auto mid = [&](int i, int j) {
-    x = (b.x[i] + b.x[j]) / 2;
-    y = (b.y[i] + b.y[j]) / 2;
-  };
-  switch (ref) {
-    case RefPoint::kTopLeft:
-      return mid(3, 3);
-    case RefPoint::kMiddleLeft:
-      return mid(0, 3);
-    case RefPoint::kBottomLeft:
-      return mid(0, 0);
-    case RefPoint::kTopCentre:
-      return mid(2, 3);
-    case RefPoint::kCentre:
-      return mid(0, 2);
-    case RefPoint::kBottomCentre:
-      return mid(0, 1);
-    case RefPoint::kTopRight:
-      return mid(2, 2);
-    case RefPoint::kMiddleRight:
-      return mid(1, 2);
-    case RefPoint::kBottomRight:
-      return mid(1, 1);
-  }
+  const int corners[9][2] = {{3, 3}, {0, 3}, {0, 0}, {2, 3}, {0, 2},
+                             {0, 1}, {2, 2}, {1, 2}, {1, 1}};
+  const auto& c = corners[static_cast<int>(ref)];
+  x = (b.x[static_cast<size_t>(c[0])] + b.x[static_cast<size_t>(c[1])]) / 2;
+  y = (b.y[static_cast<size_t>(c[0])] + b.y[static_cast<size_t>(c[1])]) / 2;
 }
 
 // Each of the nine points, for texts turned every way: the box of a text
