@@ -252,7 +252,7 @@ std::u16string TempFilePath();
 // Windows when no window can be shown, the name, ": ", the text and a line
 // break on stderr in UTF-8. For a command that cannot do its work: say why,
 // then return without SaveTempFile, so that the host finds its file as it
-// wrote it and draws nothing.
+// wrote it, as after a cancel.
 void ShowMessage(std::u16string_view text);
 
 // ---- Texts: extent and placement ----
