@@ -139,6 +139,15 @@ char16_t PathSeparator();
 // '/' and the drive's ':'.
 bool IsPathDelimiter(char16_t c);
 
+// Telling the user. A modal message box with an OK button, `title` and
+// `text`, returning when it is closed: MessageBoxW on Windows. False when no
+// window can be shown (no desktop; always on POSIX, which has no toolkit
+// here).
+bool ShowMessageBox(std::u16string_view title, std::u16string_view text);
+// Writes the bytes to the standard error stream as they are; false when the
+// process has none or it refuses them.
+bool WriteStandardError(std::string_view bytes);
+
 // Path conversions for the native APIs.
 std::string ToUtf8(std::u16string_view text);
 std::u16string FromUtf8(std::string_view text);  // lenient: invalid bytes become U+FFFD

@@ -1,14 +1,16 @@
 // bbox: an external command without a dialog. It draws the bounding box of
 // the selection as four lines on the host's current layer, with the host's
 // current colour, line type and width. An arc or a circular solid counts with
-// its whole circle or ellipse, a text with an estimate of its box (AddText).
+// its whole circle or ellipse, a text with the library's estimate of its box
+// (EstimateTextBox: every character its width, the font's own widths aside).
+// It adds, so it sends only its four lines: the host must keep the selected
+// entities (its setting for external commands), or they are gone.
 #include <jwwgaibu/JwwGaibu.h>
-#include <jwwgaibu/MyFunc.h>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <string_view>
+#include <type_traits>
 
 namespace {
 
@@ -35,57 +37,40 @@ struct Box {
     Add(cx - dx, cy - dy);
     Add(cx + dx, cy + dy);
   }
-  // A text. The file gives its start point, its direction (a vector whose
-  // length means nothing) and its character sizes, not how long the host
-  // draws it. The box assumes the start point is the lower left corner and
-  // every character mw wide (a half-width one half of that) with md between
-  // characters, mh high: the font's own widths make the drawn text somewhat
-  // shorter or longer.
-  void AddText(const JwwGaibu::TJwwEntText& t) {
-    double length = 0;
-    int characters = 0;
-    for (const char16_t c : t.st) {
-      const std::u16string_view one(&c, 1);
-      if (MyFunc::SurrogateKind(one) == 2) continue;  // a pair is one character
-      length += MyFunc::IsHalfWidthChar(one) ? t.mw / 2 : t.mw;
-      ++characters;
-    }
-    if (characters > 1) length += t.md * (characters - 1);
-    const double norm = std::hypot(t.x2, t.y2);
-    const double ux = norm > 0 ? t.x2 / norm : 1, uy = norm > 0 ? t.y2 / norm : 0;
-    const double dx = ux * length, dy = uy * length;  // along the text
-    const double nx = -uy * t.mh, ny = ux * t.mh;     // up the characters
-    Add(t.x1, t.y1);
-    Add(t.x1 + dx, t.y1 + dy);
-    Add(t.x1 + nx, t.y1 + ny);
-    Add(t.x1 + dx + nx, t.y1 + dy + ny);
+  // A text's sizes are sheet sizes: its box in drawing units needs the
+  // scale of its layer group.
+  void AddText(const JwwGaibu::TJGdata& jg, const JwwGaibu::TJwwEntText& t) {
+    const JwwGaibu::TextBox box = JwwGaibu::EstimateTextBox(t, jg.SheetScale(t.att.LGrp));
+    for (int i = 0; i < 4; ++i) Add(box.x[i], box.y[i]);
   }
 };
 
 Box SelectionBox(const JwwGaibu::TJGdata& jg) {
   Box box;
-  for (const auto& e : jg.EntLineView()) box.Add(e.x1, e.y1), box.Add(e.x2, e.y2);
-  for (const auto& e : jg.EntCircView()) box.AddEllipse(e.cx, e.cy, e.cr, 1, 0);
-  for (const auto& e : jg.EntArcView()) box.AddEllipse(e.cx, e.cy, e.cr, e.he, e.ka);
-  for (const auto& e : jg.EntTextView()) box.AddText(e);
-  for (const auto& e : jg.EntPntView()) box.Add(e.px, e.py);
-  for (const auto& e : jg.EntMarkView()) box.Add(e.px, e.py);
-  for (const auto& e : jg.EntDimView()) {
-    box.Add(e.lin.x1, e.lin.y1), box.Add(e.lin.x2, e.lin.y2);
-    box.AddText(e.txt);
+  for (const JwwGaibu::TJwwEntNo& e : jg.EntNoView()) {
+    jg.Visit(e, [&](const auto& r) {
+      using R = std::remove_cvref_t<decltype(r)>;
+      using namespace JwwGaibu;
+      if constexpr (std::is_same_v<R, TJwwEntLine> || std::is_same_v<R, TJwwEntSld2>) {
+        box.Add(r.x1, r.y1), box.Add(r.x2, r.y2);
+      } else if constexpr (std::is_same_v<R, TJwwEntCircle>) {
+        box.AddEllipse(r.cx, r.cy, r.cr, 1, 0);
+      } else if constexpr (std::is_same_v<R, TJwwEntText>) {
+        box.AddText(jg, r);
+      } else if constexpr (std::is_same_v<R, TJwwEntDim>) {
+        box.Add(r.lin.x1, r.lin.y1), box.Add(r.lin.x2, r.lin.y2);
+        box.AddText(jg, r.txt);
+      } else if constexpr (std::is_same_v<R, TJwwEntSld3>) {
+        box.Add(r.x1, r.y1), box.Add(r.x2, r.y2), box.Add(r.x3, r.y3);
+      } else if constexpr (std::is_same_v<R, TJwwEntSld4>) {
+        box.Add(r.x1, r.y1), box.Add(r.x2, r.y2), box.Add(r.x3, r.y3), box.Add(r.x4, r.y4);
+      } else if constexpr (requires { r.px; }) {  // points, marks, blocks
+        box.Add(r.px, r.py);
+      } else {  // arcs and the circular solids: centre, radius, flatness, tilt
+        box.AddEllipse(r.cx, r.cy, r.cr, r.he, r.ka);
+      }
+    });
   }
-  for (const auto& e : jg.EntBlkView()) box.Add(e.px, e.py);
-  for (const auto& e : jg.EntSld2View()) box.Add(e.x1, e.y1), box.Add(e.x2, e.y2);
-  for (const auto& e : jg.EntSld3View()) {
-    box.Add(e.x1, e.y1), box.Add(e.x2, e.y2), box.Add(e.x3, e.y3);
-  }
-  for (const auto& e : jg.EntSld4View()) {
-    box.Add(e.x1, e.y1), box.Add(e.x2, e.y2), box.Add(e.x3, e.y3), box.Add(e.x4, e.y4);
-  }
-  for (const auto& e : jg.EntSldCView()) box.AddEllipse(e.cx, e.cy, e.cr, e.he, e.ka);
-  for (const auto& e : jg.EntSldEView()) box.AddEllipse(e.cx, e.cy, e.cr, e.he, e.ka);
-  for (const auto& e : jg.EntSldOView()) box.AddEllipse(e.cx, e.cy, e.cr, e.he, e.ka);
-  for (const auto& e : jg.EntSldGView()) box.AddEllipse(e.cx, e.cy, e.cr, e.he, e.ka);
   return box;
 }
 

@@ -1,8 +1,9 @@
 // centre-points: an external command without a dialog. It adds a point at
 // the centre of every circle and arc of the selection, on the host's current
-// layer in its current colour, and sends the whole selection back with them,
-// polylines as polylines. Every entity keeps its own attributes; a comment
-// line says how many centres were marked.
+// layer in its current colour, and a comment line that says how many centres
+// were marked. It adds, so it sends only the new points: the host must keep
+// the selected entities (its setting for external commands), or they are
+// gone.
 #include <jwwgaibu/JwwGaibu.h>
 #include <jwwgaibu/MyFunc.h>
 
@@ -12,19 +13,23 @@ int main() {
   jg.OpenTempFile(file);
   jg.S_Init();
 
-  // Added entities take the working attributes, set here without output.
+  // Added entities take the working attributes, set here without output,
+  // and come after those read in the index.
   jg.A_LGrp(jg.CurLGrp);
   jg.A_Lay(jg.CurLay);
   jg.A_PCol(jg.CurCol, 0);
-  int32_t marked = 0;
-  for (const auto& c : jg.EntCircView()) jg.A_Ten(c.cx, c.cy), ++marked;
-  for (const auto& a : jg.EntArcView()) jg.A_Ten(a.cx, a.cy), ++marked;
+  const int32_t selected = jg.EntN;
+  for (const auto& c : jg.EntCircView()) jg.A_Ten(c.cx, c.cy);
+  for (const auto& a : jg.EntArcView()) jg.A_Ten(a.cx, a.cy);
 
-  jg.S_Comment(u"centres marked: " + MyFunc::IntToText(marked));
-  // Every entity with its own attributes, the new points among them; Escape
-  // held down stops it and nothing is drawn.
-  jg.S_EntAllp(jg.kKeepLGrp, jg.kKeepLay, jg.kKeepCol, jg.kKeepLtp, jg.kKeepWid, jg.kKeepTextCol,
-               jg.kKeepMbs, 0);
+  jg.S_Comment(u"centres marked: " + MyFunc::IntToText(jg.EntN - selected));
+  // The new entries only, each as the echo sends it, with its attributes.
+  for (int32_t i = selected; i < jg.EntN; ++i) {
+    jg.S_Ent(i, jg.kKeepLGrp, jg.kKeepLay, jg.kKeepCol, jg.kKeepLtp, jg.kKeepWid, jg.kKeepTextCol,
+             jg.kKeepMbs, 0);
+  }
+  jg.S_LGrp(jg.CurLGrp);
+  jg.S_Lay(jg.CurLay);
   jg.SaveTempFile(file);
   return 0;
 }

@@ -1,12 +1,15 @@
 // move-selection: an external command without a dialog. It sends the
 // selection back moved by the vector from the host's indicated point 1 to
 // its indicated point 2, every entity with its own attributes, polylines as
-// polylines. Whether the host then removes the selected entities (a move) or
-// keeps them (a copy) is the host's own setting for external commands.
-// Without both points, or with a block in the selection (blocks cannot be
-// sent back, so a move would lose them), it leaves the file as the host
-// wrote it and nothing changes.
+// polylines. It changes the selection, so it sends all of it: the host must
+// remove the selected entities (its setting for external commands), or the
+// moved copies stand beside the originals. Without both points, or with a
+// block in the selection (blocks cannot be sent back, so a move would lose
+// them), it says so and leaves the file as the host wrote it: nothing
+// changes.
 #include <jwwgaibu/JwwGaibu.h>
+
+#include <type_traits>
 
 namespace {
 
@@ -18,28 +21,28 @@ struct Offset {
   }
 };
 
-// Every point of every entity; directions and sizes stay.
+// Every point of every entity; directions, radii, angles and sizes stay.
 void MoveModel(JwwGaibu::TJGdata& jg, const Offset& o) {
-  for (auto& e : jg.EntLineView()) o.Move(e.x1, e.y1), o.Move(e.x2, e.y2);
-  for (auto& e : jg.EntCircView()) o.Move(e.cx, e.cy);
-  for (auto& e : jg.EntArcView()) o.Move(e.cx, e.cy);
-  // x2, y2 of a text is its direction, not a point: only the start moves.
-  for (auto& e : jg.EntTextView()) o.Move(e.x1, e.y1);
-  for (auto& e : jg.EntPntView()) o.Move(e.px, e.py);
-  for (auto& e : jg.EntMarkView()) o.Move(e.px, e.py);
-  for (auto& e : jg.EntDimView()) {
-    o.Move(e.lin.x1, e.lin.y1), o.Move(e.lin.x2, e.lin.y2);
-    o.Move(e.txt.x1, e.txt.y1);
+  for (const JwwGaibu::TJwwEntNo& e : jg.EntNoView()) {
+    jg.Visit(e, [&o](auto& r) {
+      using R = std::remove_cvref_t<decltype(r)>;
+      using namespace JwwGaibu;
+      if constexpr (std::is_same_v<R, TJwwEntDim>) {
+        o.Move(r.lin.x1, r.lin.y1), o.Move(r.lin.x2, r.lin.y2);
+        o.Move(r.txt.x1, r.txt.y1);
+      } else if constexpr (std::is_same_v<R, TJwwEntText>) {
+        o.Move(r.x1, r.y1);                       // x2, y2 is its direction, not a point
+      } else if constexpr (requires { r.cx; }) {  // circles, arcs, circular solids
+        o.Move(r.cx, r.cy);
+      } else if constexpr (requires { r.px; }) {  // points, marks, blocks
+        o.Move(r.px, r.py);
+      } else {  // lines and solids of two, three or four points
+        o.Move(r.x1, r.y1), o.Move(r.x2, r.y2);
+        if constexpr (requires { r.x3; }) o.Move(r.x3, r.y3);
+        if constexpr (requires { r.x4; }) o.Move(r.x4, r.y4);
+      }
+    });
   }
-  for (auto& e : jg.EntSld2View()) o.Move(e.x1, e.y1), o.Move(e.x2, e.y2);
-  for (auto& e : jg.EntSld3View()) o.Move(e.x1, e.y1), o.Move(e.x2, e.y2), o.Move(e.x3, e.y3);
-  for (auto& e : jg.EntSld4View()) {
-    o.Move(e.x1, e.y1), o.Move(e.x2, e.y2), o.Move(e.x3, e.y3), o.Move(e.x4, e.y4);
-  }
-  for (auto& e : jg.EntSldCView()) o.Move(e.cx, e.cy);
-  for (auto& e : jg.EntSldEView()) o.Move(e.cx, e.cy);
-  for (auto& e : jg.EntSldOView()) o.Move(e.cx, e.cy);
-  for (auto& e : jg.EntSldGView()) o.Move(e.cx, e.cy);
 }
 
 }  // namespace
@@ -50,7 +53,15 @@ int main() {
   jg.OpenTempFile(file);
   const JwwGaibu::TJwwIndPoint& from = jg.IPoints[1];
   const JwwGaibu::TJwwIndPoint& to = jg.IPoints[2];
-  if (!from.flg || !to.flg || jg.EntBlkN > 0) return 0;  // not saved: nothing changes
+  // Not saved: the host finds its file as it wrote it, and nothing changes.
+  if (!from.flg || !to.flg) {
+    JwwGaibu::ShowMessage(u"移動の元と先の 2 点を指示してください。");
+    return 0;
+  }
+  if (jg.EntBlkN > 0) {
+    JwwGaibu::ShowMessage(u"ブロックは送り返せないので、ブロックを含む選択は移動できません。");
+    return 0;
+  }
   jg.S_Init();
 
   MoveModel(jg, {to.x - from.x, to.y - from.y});

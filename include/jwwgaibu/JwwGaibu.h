@@ -9,11 +9,15 @@
 #else
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "jwwgaibu/BlockArray.h"
@@ -23,8 +27,15 @@
 namespace JwwGaibu {
 
 // The records: each holds what one entity line of JWC_TEMP.TXT says (a
-// dimension: three lines), or what an A_ adder was given. Coordinates and
-// sizes are millimetres on the drawing, angles degrees counter-clockwise.
+// dimension: three lines), or what an A_ adder was given. Angles are degrees
+// counter-clockwise. Two units meet in them:
+// - drawing units: coordinates, lengths and radii, millimetres of the object
+//   drawn (a wall 3640 long is 3640 at any scale);
+// - sheet sizes: the character width, height and spacing of a text (mw, mh,
+//   md here, the text kinds in Mojisyu, the free size of S_Mjs), millimetres
+//   on the printed sheet. The host draws one sheet millimetre as
+//   TJGdata::SheetScale(layer group) drawing units: at 1:100 a text 3 high
+//   covers 300 drawing units.
 
 // Attributes every entity carries: those in force when its line was read (or
 // the working attributes when an A_ adder added it).
@@ -82,14 +93,21 @@ struct TJwwEntArc {
 struct TJwwEntText {
   TJwwEntAttr att;  // att.Col: the colour of the text kind
   // Key of its line: 0 "ch", 1 "cv", 2 "cs", 3 "cr", 4 "co", 5 "cp", 6 "ct",
-  // 7 "ck", 8 "cz", 9 "c2"; the echo sends the text under the same key.
+  // 7 "ck", 8 "cz", 9 "c2"; the echo sends the text under the same key. The
+  // file says no more of them: "ch" is the one key S_Text writes for any
+  // other number, "cs" the key of every dimension text; what the others mean
+  // is the host's.
   int32_t no = 0;
-  int32_t cc = 0;  // Mbs code 0..8 of the last "cc" line (0 when none)
+  // Mbs code 0..8 of the last "cc" line before it (0 when none): a number of
+  // the host's that the file does not explain; kept and sent back (S_Mbs).
+  int32_t cc = 0;
   // Text kind: 1..10 one of the host's kinds (Mojisyu), whose sizes and
   // colour the text took; 0, or any other number, a free size.
   int32_t cn = 0;
-  double mw = 0, mh = 0, md = 0;  // character width, height, spacing between characters
-  double x1 = 0, y1 = 0;          // start point
+  // Character width, height, spacing between characters: sheet sizes (see
+  // the units above), drawn at SheetScale(att.LGrp) drawing units each.
+  double mw = 0, mh = 0, md = 0;
+  double x1 = 0, y1 = 0;  // start point
   // Direction: a vector from the start point, not the end point; its length
   // is not the length of the text.
   double x2 = 0, y2 = 0;
@@ -182,7 +200,10 @@ struct TJwwEntSldD {
 struct TJwwIndPoint {
   bool flg = false;     // the entry holds a point: its "hp" line was read
   double x = 0, y = 0;  // the point
-  int32_t sta = 0;      // suffix of its "hp" line: 0 none, 1 "-", 2 "ln", 3 "ci", 4 "ch"
+  // Suffix of its "hp" line, as the host wrote it after the point number
+  // ("hp2ln"): 0 none, 1 "-", 2 "ln", 3 "ci", 4 "ch". Which the host writes
+  // depends on how the user indicated the point; the file does not say more.
+  int32_t sta = 0;
   bool operator==(const TJwwIndPoint&) const = default;
 };
 
@@ -194,7 +215,7 @@ struct TJwwPLine {
 
 // One of the host's ten predefined text kinds ("hcw", "hch", "hcd", "hcc").
 struct TJwwMojisyu {
-  double mw = 0, mh = 0, md = 0;  // character width, height, spacing
+  double mw = 0, mh = 0, md = 0;  // character width, height, spacing: sheet sizes
   int32_t mc = 0;                 // text colour
   bool operator==(const TJwwMojisyu&) const = default;
 };
@@ -225,6 +246,168 @@ std::u16string ProgramFolder();
 // OpenTempFile and SaveTempFile.
 std::u16string TempFilePath();
 
+// Tells the user `text` and returns once it is shown: on Windows a message
+// box with an OK button and the program's name (its file name without
+// ".exe") as its title, returning when the user closes it; on Linux, and on
+// Windows when no window can be shown, the name, ": ", the text and a line
+// break on stderr in UTF-8. For a command that cannot do its work: say why,
+// then return without SaveTempFile, so that the host finds its file as it
+// wrote it, as after a cancel.
+void ShowMessage(std::u16string_view text);
+
+// ---- Texts: extent and placement ----
+// The file gives a text's start point, direction and character sizes, not
+// the length the host draws it with. The estimate takes every character mw
+// wide (a half-width one, MyFunc::IsHalfWidthChar, mw / 2; a surrogate pair
+// is one character) with md between characters, mh high, and the start
+// point for the lower left corner of the characters. The font's own widths
+// make the drawn text somewhat shorter or longer.
+
+// Estimated length of `text` with character width mw and spacing md, in
+// their unit (sheet sizes give a sheet size).
+double EstimateTextLength(std::u16string_view text, double mw, double md);
+
+// A text's estimated box, in drawing units.
+struct TextBox {
+  double length = 0, height = 0;  // along the direction, up the characters
+  double ux = 1, uy = 0;          // the direction as a unit vector; (1, 0) for none
+  // Corners counter-clockwise from the start point: lower left (the start
+  // point), lower right, upper right, upper left.
+  std::array<double, 4> x{}, y{};
+};
+// The box of text `t` (a dimension's: its txt) whose sizes are drawn at
+// `scale` drawing units per sheet millimetre: jg.SheetScale(t.att.LGrp) for
+// a text read or added, 1 for sizes that are drawing units already.
+TextBox EstimateTextBox(const TJwwEntText& t, double scale);
+
+// The nine reference points of a text's box, numbered as k418's dialog
+// numbers its placements (its column of three on the left first).
+enum class RefPoint : int32_t {
+  kTopLeft,       // 0: upper left corner
+  kMiddleLeft,    // 1: middle of the left side
+  kBottomLeft,    // 2: lower left corner, the start point itself
+  kTopCentre,     // 3: middle of the top side
+  kCentre,        // 4: centre
+  kBottomCentre,  // 5: middle of the bottom side
+  kTopRight,      // 6: upper right corner
+  kMiddleRight,   // 7: middle of the right side
+  kBottomRight    // 8: lower right corner
+};
+// The start point (sx, sy) that puts reference point `ref` of a box `length`
+// long along the direction (dx, dy) and `height` high across it on (x, y):
+// the point to give S_Text or A_Text with that direction. All in drawing
+// units (a text's sizes times SheetScale); a zero direction counts as (1, 0),
+// a `ref` outside the nine as kBottomLeft.
+// A text centred on (x, y) at the host's axis angle:
+//   double dx, dy, sx, sy;
+//   MyFunc::RotatePoint(dx, dy, 1, 0, 0, 0, jg.Jikukaku);
+//   JwwGaibu::TextStartPoint(sx, sy, x, y, JwwGaibu::RefPoint::kCentre, length, height, dx, dy);
+//   jg.S_Text(0, sx, sy, dx, dy, text);
+void TextStartPoint(double& sx, double& sy, double x, double y, RefPoint ref, double length,
+                    double height, double dx, double dy);
+
+// ---- Polylines ----
+// TJGdata::Polylines(): the polylines of a model, each the lines of one
+// curve number CrvNo > 0 ("pl" ... "#"), wherever they stand in EntLine.
+// `Line` is TJwwEntLine, or const TJwwEntLine for a const model.
+template <class Line>
+class Polyline {
+  using Array = std::conditional_t<std::is_const_v<Line>, const BlockArray<TJwwEntLine>,
+                                   BlockArray<TJwwEntLine>>;
+
+ public:
+  // A random-access iterator over the polyline's lines.
+  class iterator {
+   public:
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = TJwwEntLine;
+    using difference_type = std::ptrdiff_t;
+    using pointer = Line*;
+    using reference = Line&;
+    iterator() = default;
+    iterator(Array* lines, const int32_t* at) : lines_(lines), at_(at) {}
+    reference operator*() const { return (*lines_)[static_cast<size_t>(*at_)]; }
+    pointer operator->() const { return &**this; }
+    reference operator[](difference_type k) const { return *(*this + k); }
+    iterator& operator++() { return ++at_, *this; }
+    iterator operator++(int) { return iterator(lines_, at_++); }
+    iterator& operator--() { return --at_, *this; }
+    iterator operator--(int) { return iterator(lines_, at_--); }
+    iterator& operator+=(difference_type k) { return at_ += k, *this; }
+    iterator& operator-=(difference_type k) { return at_ -= k, *this; }
+    friend iterator operator+(iterator it, difference_type k) { return it += k; }
+    friend iterator operator+(difference_type k, iterator it) { return it += k; }
+    friend iterator operator-(iterator it, difference_type k) { return it -= k; }
+    friend difference_type operator-(const iterator& a, const iterator& b) { return a.at_ - b.at_; }
+    friend bool operator==(const iterator& a, const iterator& b) { return a.at_ == b.at_; }
+    friend auto operator<=>(const iterator& a, const iterator& b) { return a.at_ <=> b.at_; }
+
+   private:
+    Array* lines_ = nullptr;
+    const int32_t* at_ = nullptr;  // positions in EntLine
+  };
+
+  Polyline(Array* lines, int32_t crv, const int32_t* first, size_t count)
+      : lines_(lines), crv_(crv), first_(first), count_(count) {}
+  int32_t CrvNo() const { return crv_; }  // its curve number
+  size_t size() const { return count_; }  // its lines, at least one
+  bool empty() const { return count_ == 0; }
+  iterator begin() const { return iterator(lines_, first_); }
+  iterator end() const { return iterator(lines_, first_ + count_); }
+  Line& operator[](size_t i) const { return (*lines_)[static_cast<size_t>(first_[i])]; }
+
+ private:
+  Array* lines_;
+  int32_t crv_;
+  const int32_t* first_;
+  size_t count_;
+};
+
+// The polylines in the order their first lines stand in EntLine, which for
+// a file read is the order of its "pl" blocks and of their curve numbers;
+// the lines of each in EntLine's order. It is taken when Polylines() is
+// called and holds references to the model's lines: take it again after
+// adding lines or changing a CrvNo.
+template <class Line>
+class PolylineList {
+  using Array = std::conditional_t<std::is_const_v<Line>, const BlockArray<TJwwEntLine>,
+                                   BlockArray<TJwwEntLine>>;
+
+ public:
+  struct Entry {
+    int32_t crv;
+    size_t first, count;  // in positions
+  };
+
+  // A random-access iterator over the polylines.
+  using iterator = IndexIterator<const PolylineList, Polyline<Line>, Polyline<Line>>;
+
+  PolylineList() = default;
+  PolylineList(Array* lines, std::vector<int32_t> positions, std::vector<Entry> entries,
+               bool complete)
+      : lines_(lines),
+        positions_(std::move(positions)),
+        entries_(std::move(entries)),
+        complete_(complete) {}
+
+  size_t size() const { return entries_.size(); }  // number of polylines
+  bool empty() const { return entries_.empty(); }
+  iterator begin() const { return iterator(this, 0); }
+  iterator end() const { return iterator(this, entries_.size()); }
+  Polyline<Line> operator[](size_t i) const {
+    const Entry& e = entries_[i];
+    return Polyline<Line>(lines_, e.crv, positions_.data() + e.first, e.count);
+  }
+  // False when the memory for the list was refused: the list is then empty.
+  bool Complete() const { return complete_; }
+
+ private:
+  Array* lines_ = nullptr;
+  std::vector<int32_t> positions_;  // positions in EntLine, polyline after polyline
+  std::vector<Entry> entries_;
+  bool complete_ = true;
+};
+
 namespace detail {
 struct TJGdataAccess;  // the library's own code that works on the private state
 }  // namespace detail
@@ -240,8 +423,8 @@ struct TJGdataAccess;  // the library's own code that works on the private state
 //   jg.S_Line(0, 0, 100, 0);
 //   jg.SaveTempFile(JwwGaibu::TempFilePath());
 //
-// No operation throws. Coordinates and sizes are millimetres on the drawing,
-// angles degrees counter-clockwise, texts UTF-16.
+// No operation throws. Coordinates are drawing units, text sizes sheet sizes
+// (see the records above), angles degrees counter-clockwise, texts UTF-16.
 class TJGdata {
  public:
   TJGdata();           // Create: every field at its initial value (DataInit)
@@ -275,36 +458,44 @@ class TJGdata {
 
  public:
   // Drawing settings from the host's header lines.
-  bool MojiCode = false;               // the file was read as UTF-8; SaveTempFile then writes UTF-8
-  double Jikukaku = 0.0;               // axis angle in degrees ("hk"); nothing applies it for you
-  std::u16string ZumenFile;            // drawing file name ("file=")
-  std::array<double, 16> LGrpScale{};  // scale of each layer group ("hs"; 1 when none)
-  double ZumenXsize = 1189.0;          // sheet width ("hzs")
-  double ZumenYsize = 841.0;           // sheet height
+  bool MojiCode = false;     // the file was read as UTF-8; SaveTempFile then writes UTF-8
+  double Jikukaku = 0.0;     // axis angle in degrees ("hk"); nothing applies it for you
+  std::u16string ZumenFile;  // drawing file name ("file=")
+  // Scale of each layer group ("hs"; 1 when none): 100 for 1:100. A sheet
+  // size times it is drawing units (SheetScale); nothing else applies it.
+  std::array<double, 16> LGrpScale{};
+  double ZumenXsize = 1189.0;             // sheet width ("hzs")
+  double ZumenYsize = 841.0;              // sheet height
   std::array<TJwwMojisyu, 11> Mojisyu{};  // text kinds 1..10 ("hcw", "hch", "hcd", "hcc"); 0 unused
   std::array<int32_t, 356> RGB{};         // "hrgb" values in order; kept by DataInit
-  bool Zusun = false;                     // the file held a "bz" line; the echo sends it back
+  // The file held a "bz" line: its coordinates are sheet sizes (the host's
+  // word for them), so no layer group's scale applies (SheetScale gives 1).
+  // The echo sends "bz" back first, so that the host reads its lines alike.
+  bool Zusun = false;
   double AreaX1 = 0, AreaY1 = 0, AreaX2 = 0, AreaY2 = 0;  // corners of the "hn" line
 
   // The host's current attributes, each from the first line of its kind (the
   // value here when the file has none): what a new entity should be drawn
   // with. Only reading sets them; no S_ or A_ operation changes them.
-  int32_t CurLGrp = 0;     // layer group
-  int32_t CurLay = 0;      // layer
-  int32_t CurCol = 1;      // line colour
-  int32_t CurLtp = 1;      // line type
-  int32_t CurWid = 0;      // line width (meaningful when WidF)
-  int32_t CurMjs = 1;      // text kind; 0 free size, given by the next four
-  double CurMjsW = 2.0;    // free size: character width
-  double CurMjsH = 2.0;    //   character height
-  double CurMjsD = 0.0;    //   character spacing
-  int32_t CurMjsC = 1;     //   text colour
-  std::u16string CurFont;  // font name, with its angle brackets
+  int32_t CurLGrp = 0;   // layer group
+  int32_t CurLay = 0;    // layer
+  int32_t CurCol = 1;    // line colour
+  int32_t CurLtp = 1;    // line type
+  int32_t CurWid = 0;    // line width (meaningful when WidF)
+  int32_t CurMjs = 1;    // text kind; 0 free size, given by the next four
+  double CurMjsW = 2.0;  // free size (sheet sizes): character width
+  double CurMjsH = 2.0;  //   character height
+  double CurMjsD = 0.0;  //   character spacing
+  int32_t CurMjsC = 1;   //   text colour
+  // Font name with its angle brackets, from the first font line; empty when
+  // the file has none (then S_Font("") writes the line cn"$ with no name).
+  std::u16string CurFont;
 
   // Tables.
   // The names are read as the tokeniser splits the line: a name written
   // after a blank ("lgn 基本") begins with one blank, " 基本", and a run of
-  // blanks in it comes back as one.
+  // blanks in it comes back as one. LayerGroupLabel and LayerLabel give
+  // them as the user sees them.
   std::vector<TJwwIndPoint> IPoints;     // 100: entry n holds indicated point n
                                          // (1..99) when its flg is set; 0 unused
   int32_t IPointN = 0;                   // number of "hp" lines stored (a number
@@ -400,6 +591,53 @@ class TJGdata {
   // The t_MemN command lines, as UTF-16 text.
   LineBuffer::View t_MemView() const { return t_Mem.First(t_MemN); }
 
+  // ---- Every entity through one door ----
+  // An index entry names a record by its kind and position. It names none
+  // when its kind is outside 1..15 or its position outside the kind's count
+  // (and array).
+
+  // The attributes of the record that `e` names (a dimension's own att);
+  // nullptr when it names none.
+  TJwwEntAttr* Attr(const TJwwEntNo& e);
+  const TJwwEntAttr* Attr(const TJwwEntNo& e) const;
+  // Calls f once with the record that `e` names, as the record type of its
+  // kind (TJwwEntLine& ... TJwwEntSldD&; kinds 12 and 13 TJwwEntSldC, 14
+  // and 15 TJwwEntSldD; const in the const twin) and returns true; returns
+  // false without calling f when `e` names none. f must take every record
+  // type: a generic lambda, with `if constexpr` where kinds differ:
+  //   for (const JwwGaibu::TJwwEntNo& e : jg.EntNoView()) {
+  //     jg.Visit(e, [&](auto& r) {
+  //       using R = std::remove_cvref_t<decltype(r)>;
+  //       if constexpr (std::is_same_v<R, JwwGaibu::TJwwEntCircle>) r.cr *= 2;
+  //     });
+  //   }
+  template <class F>
+  bool Visit(const TJwwEntNo& e, F&& f) {
+    return VisitIn(*this, e, f);
+  }
+  template <class F>
+  bool Visit(const TJwwEntNo& e, F&& f) const {
+    return VisitIn(*this, e, f);
+  }
+
+  // The polylines of the model (see PolylineList): in one walk, linear in
+  // the number of lines,
+  //   for (const auto& polyline : jg.Polylines())
+  //     for (const JwwGaibu::TJwwEntLine& line : polyline) ...
+  PolylineList<TJwwEntLine> Polylines();
+  PolylineList<const TJwwEntLine> Polylines() const;
+
+  // The name of layer group lg, and of layer ly in group lg, as the user
+  // sees it: without the blanks the line put before and after it; empty when
+  // the host gave none, or for a number outside 0..15.
+  std::u16string LayerGroupLabel(int32_t lg) const;
+  std::u16string LayerLabel(int32_t lg, int32_t ly) const;
+
+  // Drawing units per sheet millimetre on layer group lg: LGrpScale[lg]
+  // (100 at 1:100), or 1 when the file had a "bz" line (Zusun) or lg lies
+  // outside 0..15. A text's sizes times it are the sizes it is drawn with.
+  double SheetScale(int32_t lg) const;
+
   // ---- Lifecycle ----
 
   // Back to the initial state: no entities, empty buffers, default settings
@@ -487,13 +725,16 @@ class TJGdata {
   // CurWid, values outside 0..30000 send 0.
   void S_Wid(int32_t wid);
   // Text kind: "cn" and 1..10 (the host's sizes), or "cn0 " and the free size
-  // mw, mh, md (width, height, spacing) with colour `col`. Outside 0..10 the
-  // host's current kind (and its free size) is sent; mode 1 maps `col`.
+  // mw, mh, md (width, height, spacing, sheet sizes) with colour `col`.
+  // Outside 0..10 the host's current kind (and its free size) is sent; mode 1
+  // maps `col`.
   void S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode);
   // "cc" and the text Mbs code 0..8 (others send 0).
   void S_Mbs(int32_t mbs);
   // "cn", a double quote, "$" and the font name with its angle brackets; an
-  // empty name or "<>" sends CurFont.
+  // empty name or "<>" sends CurFont. With CurFont empty too (the file had no
+  // font line) that is the line cn"$ with no name, whose meaning is the host's: a
+  // command with no font to give sends none, and the host keeps its own.
   void S_Font(std::u16string_view fnt);
   // The same with a font name that records share (TJwwEntText::fo): the
   // last-sent font shares it, so the next text of that font compares at once.
@@ -683,6 +924,10 @@ class TJGdata {
   void ReadTempLine(std::u16string_view line);
   TReadReport readReport_;
 
+  // Visit for both constnesses: the record `e` names, in `self`'s arrays.
+  template <class Self, class F>
+  static bool VisitIn(Self& self, const TJwwEntNo& e, F& f);
+
   // Shared by the reader and the adders (exchange/Growth.h).
   void AddEntNo(int32_t kind, int32_t index);
   void GetWorkAttr(TJwwEntAttr& att);
@@ -722,6 +967,49 @@ class TJGdata {
   void R_SolidO(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8);
   void R_SolidG(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8);
 };
+
+template <class Self, class F>
+bool TJGdata::VisitIn(Self& self, const TJwwEntNo& e, F& f) {
+  const auto at = [&e, &f](auto& array, int32_t count) {
+    if (e.no < 0 || e.no >= count || static_cast<size_t>(e.no) >= array.size()) return false;
+    f(array[static_cast<size_t>(e.no)]);
+    return true;
+  };
+  switch (e.yn) {
+    case kEntLine:
+      return at(self.EntLine, self.EntLineN);
+    case kEntCircle:
+      return at(self.EntCirc, self.EntCircN);
+    case kEntArc:
+      return at(self.EntArc, self.EntArcN);
+    case kEntText:
+      return at(self.EntText, self.EntTextN);
+    case kEntPnt:
+      return at(self.EntPnt, self.EntPntN);
+    case kEntMark:
+      return at(self.EntMark, self.EntMarkN);
+    case kEntDim:
+      return at(self.EntDim, self.EntDimN);
+    case kEntBlk:
+      return at(self.EntBlk, self.EntBlkN);
+    case kEntSld2:
+      return at(self.EntSld2, self.EntSld2N);
+    case kEntSld3:
+      return at(self.EntSld3, self.EntSld3N);
+    case kEntSld4:
+      return at(self.EntSld4, self.EntSld4N);
+    case kEntSldC:
+      return at(self.EntSldC, self.EntSldCN);
+    case kEntSldE:
+      return at(self.EntSldE, self.EntSldEN);
+    case kEntSldO:
+      return at(self.EntSldO, self.EntSldON);
+    case kEntSldG:
+      return at(self.EntSldG, self.EntSldGN);
+    default:
+      return false;
+  }
+}
 
 }  // namespace JwwGaibu
 

@@ -55,6 +55,12 @@ bool IsHalfWidthChar(std::u16string_view text);
 // 1 for a high surrogate, 2 for a low surrogate, else 0 (first unit; text not empty).
 int32_t SurrogateKind(std::u16string_view text);
 
+// UTF-8 of a text, for stderr, files or other libraries; an unpaired
+// surrogate becomes U+FFFD.
+std::string Utf16ToUtf8(std::u16string_view text);
+// A text from UTF-8; each ill-formed sequence becomes one U+FFFD.
+std::u16string Utf8ToUtf16(std::string_view text);
+
 // A regular file (links followed) exists under the path; false for empty paths.
 bool FileExistsSafe(const std::u16string& path);
 // Deletes the file; false on any failure, never throws.

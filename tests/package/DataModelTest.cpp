@@ -270,4 +270,40 @@ TEST_F(DataModel, EchoWithKeepValuesAndOverrides) {
   }
 }
 
+// The guide's units: text sizes are sheet sizes, drawn at the layer group's
+// scale unless the file had "bz"; its worked example at 1:100 writes the
+// line it says; a file without a font line sends a font line with no name.
+TEST_F(DataModel, TextSizesAreSheetSizesAtTheLayerGroupsScale) {
+  TJGdata jg;
+  Read(jg, {"hs 100 100 100 100 100 100 100 100 100 100 100 100 100 100 100 100",
+            "hcw 2 2.5 3 3.5 4 5 6 7 8 10", "hch 2 2.5 3 3.5 4 5 6 7 8 10",
+            "hcd 0 0 0 0.5 0.5 0.5 1 1 1 1", "lg0", "ly1", "cn3", "ch 100 -300 1 0 \"居間 ＬＤＫ"});
+  jg.S_Init();
+  const double scale = jg.SheetScale(jg.CurLGrp);
+  EXPECT_EQ(scale, 100);
+  // A text of height 3 on the sheet covers 300 drawing units.
+  const JwwGaibu::TextBox box = JwwGaibu::EstimateTextBox(jg.EntText[0], scale);
+  EXPECT_EQ(box.height, 300);
+  EXPECT_EQ(box.y[2], 0);
+  EXPECT_EQ(box.x[1], 100 + (5 * 3 + 1.5) * 100);
+
+  const JwwGaibu::TJwwMojisyu& kind = jg.Mojisyu[3];
+  const double length = JwwGaibu::EstimateTextLength(u"壁", kind.mw, kind.md) * scale;
+  const double height = kind.mh * scale;
+  double sx, sy;
+  JwwGaibu::TextStartPoint(sx, sy, 1820, 2 * scale, JwwGaibu::RefPoint::kBottomCentre, length,
+                           height, 1, 0);
+  size_t seen = 0;
+  jg.S_Mjs(3, 0, 0, 0, 0, 0);
+  jg.S_Text(0, sx, sy, 1, 0, u"壁");
+  EXPECT_EQ(Sent(jg, seen), (Lines{u"cn3", u"ch 1670 200 1 0 \"", u"壁"}));
+
+  EXPECT_TRUE(jg.CurFont.empty());
+  jg.S_Font(jg.CurFont);
+  EXPECT_EQ(Sent(jg, seen), (Lines{u"cn\"$"}));
+
+  Read(jg, {"bz"});
+  EXPECT_EQ(jg.SheetScale(jg.CurLGrp), 1);
+}
+
 }  // namespace

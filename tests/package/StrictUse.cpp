@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 int32_t Use(JwwGaibu::TJGdata& jg) {
@@ -18,8 +19,8 @@ int32_t Use(JwwGaibu::TJGdata& jg) {
   jg.S_Line(0, 0, MyFunc::TextToFloat(u"1.5"), 2);
   jg.S_Text(0, 0, 0, 1, 0, u"abc");
   jg.A_Line(0, 0, 1, 1);
-  jg.S_EntAll(jg.kKeepLGrp, jg.kKeepLay, jg.kKeepCol, jg.kKeepLtp, jg.kKeepWid,
-              jg.kKeepTextCol, jg.kKeepMbs, 0);
+  jg.S_EntAll(jg.kKeepLGrp, jg.kKeepLay, jg.kKeepCol, jg.kKeepLtp, jg.kKeepWid, jg.kKeepTextCol,
+              jg.kKeepMbs, 0);
   // The guide's loop: the circles of the selection in colour 5.
   const auto index = jg.EntNoView();
   for (int32_t i = 0; i < static_cast<int32_t>(index.size()); ++i) {
@@ -38,8 +39,8 @@ int32_t Use(JwwGaibu::TJGdata& jg) {
   it += 1;
   it -= 1;
   n += static_cast<int32_t>(lines.end() - it);
-  n += static_cast<int32_t>(std::count_if(lines.begin(), lines.end(),
-                                          [](const JwwGaibu::TJwwEntLine& e) { return e.CrvNo > 0; }));
+  n += static_cast<int32_t>(std::count_if(
+      lines.begin(), lines.end(), [](const JwwGaibu::TJwwEntLine& e) { return e.CrvNo > 0; }));
   if (!lines.empty()) n += static_cast<int32_t>(lines[0].x2 + it[0].y2);
   const JwwGaibu::TJGdata& cg = jg;
   for (const JwwGaibu::TJwwEntNo& e : cg.EntNoView()) n += e.yn;
@@ -65,4 +66,45 @@ int32_t Use(JwwGaibu::TJGdata& jg) {
   n += same == font && font == std::u16string_view(u"<F>") ? 1 : 0;
   n += static_cast<int32_t>(same.str().size() + JwwGaibu::SharedText::Static(u"s").size());
   return n + (report.Read ? 1 : 0) + static_cast<int32_t>(report.Lines - report.Unknown);
+}
+
+// Every entity through one door, polylines, names, texts and messages, as
+// the guide's examples use them.
+double UseDoor(JwwGaibu::TJGdata& jg) {
+  double sum = 0;
+  for (const JwwGaibu::TJwwEntNo& e : jg.EntNoView()) {
+    jg.Visit(e, [&sum](auto& r) {
+      using R = std::remove_cvref_t<decltype(r)>;
+      if constexpr (std::is_same_v<R, JwwGaibu::TJwwEntLine>) {
+        r.x1 += 1;
+      } else if constexpr (std::is_same_v<R, JwwGaibu::TJwwEntText>) {
+        sum += JwwGaibu::EstimateTextBox(r, 100).x[2];
+      } else if constexpr (requires { r.cx; }) {
+        sum += r.cx;
+      }
+    });
+    if (JwwGaibu::TJwwEntAttr* att = jg.Attr(e)) att->Col = 2;
+  }
+  const JwwGaibu::TJGdata& cg = jg;
+  for (const JwwGaibu::TJwwEntNo& e : cg.EntNoView()) {
+    cg.Visit(e, [&sum](const auto& r) { sum += r.att.Col; });
+    if (const JwwGaibu::TJwwEntAttr* att = cg.Attr(e)) sum += att->Lay;
+  }
+  for (const auto& polyline : jg.Polylines()) {
+    sum += polyline.CrvNo() + static_cast<double>(polyline.size());
+    for (JwwGaibu::TJwwEntLine& line : polyline) line.y1 += 1;
+  }
+  const auto polylines = cg.Polylines();
+  if (!polylines.empty() && polylines.Complete()) {
+    sum += polylines[0][0].x2 + static_cast<double>(polylines.end() - polylines.begin());
+    sum +=
+        static_cast<double>(std::count_if(polylines[0].begin(), polylines[0].end(),
+                                          [](const JwwGaibu::TJwwEntLine& l) { return l.x1 > 0; }));
+  }
+  const std::u16string label = jg.LayerGroupLabel(0) + jg.LayerLabel(0, 1);
+  double sx = 0, sy = 0;
+  JwwGaibu::TextStartPoint(sx, sy, 0, 0, JwwGaibu::RefPoint::kCentre,
+                           JwwGaibu::EstimateTextLength(label, 3, 0) * jg.SheetScale(0), 3, 1, 0);
+  if (label.empty()) JwwGaibu::ShowMessage(MyFunc::Utf8ToUtf16(MyFunc::Utf16ToUtf8(u"no name")));
+  return sum + sx + sy;
 }

@@ -32,13 +32,20 @@ for prefix in linux windows; do
     fail "the $prefix package's include directory holds more than jwwgaibu/: $(ls "$work/$prefix/include")"
 done
 
-# Each example's runs: the input, and the file the program must leave.
+# Each example's runs: the input, the file the program must leave and what
+# it must say on stderr (where ShowMessage writes without a display), if
+# anything.
 runs() {  # example
   echo "$root/examples/JWC_TEMP.TXT $expected/$1.txt"
   case $1 in
     bbox) echo "$expected/bbox-texts-input.txt $expected/bbox-texts.txt" ;;
     # No indicated points: the file stays as the host wrote it.
-    move-selection) echo "$expected/bbox-texts-input.txt $expected/bbox-texts-input.txt" ;;
+    move-selection) echo "$expected/bbox-texts-input.txt $expected/bbox-texts-input.txt" \
+      "move-selection: 移動の元と先の 2 点を指示してください。" ;;
+    layer-count)
+      echo "$expected/layer-count-input.txt $expected/layer-count-layers.txt"
+      echo "$expected/bbox-texts-input.txt $expected/bbox-texts-input.txt" \
+        "layer-count: 指示点 1 がありません。件数を書く位置を指示してください。" ;;
   esac
 }
 
@@ -53,15 +60,19 @@ for example in $(cd "$root/examples" && ls -d */ | tr -d /); do
     -DCMAKE_TOOLCHAIN_FILE="$work/windows/lib/cmake/JwwGaibu/mingw-w64-x86_64.cmake" \
     -DCMAKE_PREFIX_PATH="$work/windows"
   quiet cmake --build "$work/$example-windows"
-  while read -r input result; do
+  while read -r input result said; do
     for program in "$work/$example-linux/$example" "$work/$example-windows/$example.exe"; do
-      "$hostsim" run "$program" --input "$input" --keep </dev/null >"$work/run.out" ||
-        { cat "$work/run.out" >&2; fail "hostsim run $program --input $input"; }
+      # No display: a message box cannot open, so a message goes to stderr.
+      env -u DISPLAY "$hostsim" run "$program" --input "$input" --keep </dev/null \
+        >"$work/run.out" 2>"$work/run.err" ||
+        { cat "$work/run.out" "$work/run.err" >&2; fail "hostsim run $program --input $input"; }
       dir=$(sed -n 's/^program directory: //p' "$work/run.out")
       cmp "$dir/JWC_TEMP.TXT" "$result" ||
         { iconv -f CP932 -t UTF-8 "$dir/JWC_TEMP.TXT" >&2; fail "$program on $input wrote other lines"; }
       rm -rf "$dir"
-      echo "$(basename "$program") on $(basename "$input"): the expected $(wc -l <"$result") lines"
+      [ "$(cat "$work/run.err")" = "$said" ] ||
+        { cat "$work/run.err" >&2; fail "$program on $input said other than: ${said:-nothing}"; }
+      echo "$(basename "$program") on $(basename "$input"): the expected $(wc -l <"$result") lines${said:+, and said so}"
     done
   done < <(runs "$example")
 done

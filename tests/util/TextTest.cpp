@@ -127,4 +127,32 @@ TEST(SurrogateKind, ByFirstUnit) {
   EXPECT_EQ(SurrogateKind(u"a" + kSmile), 0);
 }
 
+// What a command writes to stderr or hands to another library.
+TEST(Utf8Text, BothWaysWithReplacementCharacters) {
+  struct Case {
+    std::u16string text;
+    std::string utf8;
+  };
+  const Case both[] = {
+      {u"", ""},
+      {u"指示点 1 がありません",
+       "\xE6\x8C\x87\xE7\xA4\xBA\xE7\x82\xB9 1 \xE3\x81\x8C\xE3\x81\x82"
+       "\xE3\x82\x8A\xE3\x81\xBE\xE3\x81\x9B\xE3\x82\x93"},
+      {kSmile, "\xF0\x9F\x98\x80"},
+  };
+  for (const Case& c : both) {
+    EXPECT_EQ(Utf16ToUtf8(c.text), c.utf8);
+    EXPECT_EQ(Utf8ToUtf16(c.utf8), c.text);
+  }
+  // An unpaired surrogate cannot be written: U+FFFD.
+  const std::u16string unpaired{u'a', kSmile[0], u'b'};
+  EXPECT_EQ(Utf16ToUtf8(unpaired),
+            "a\xEF\xBF\xBD"
+            "b");
+  // Bytes that are no UTF-8: one U+FFFD for each ill-formed part.
+  EXPECT_EQ(Utf8ToUtf16("a\x82\xA0"
+                        "b\xE3\x81"),
+            u"a\uFFFD\uFFFDb\uFFFD");
+}
+
 }  // namespace
