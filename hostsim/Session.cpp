@@ -109,12 +109,20 @@ void DescribeEnding(const ProcessEnd& end, const std::string& program, bool wind
   };
   std::string text;
   if (windows) {
-    // Without a display wine has no window driver: the window is not created.
-    outcome.window =
-        line([&](const std::string& s) { return has(s, ":err:winediag:nodrv_CreateWindow "); });
     // An unhandled exception ends the program whatever exit code wine then
     // gives (5 for a page fault, at times 0 when its debugger took over).
     text = line([](const std::string& s) { return s.rfind("wine: Unhandled ", 0) == 0; });
+    // Without a display wine has no window driver: the window is not created.
+    // After a crash wine's crash handler tries windows of its own: then only
+    // the crashed thread's count (wine starts a line with its thread's id).
+    std::string thread;
+    if (const size_t at = text.find("(thread "); at != std::string::npos) {
+      thread = text.substr(at + 8, text.find(')', at) - at - 8) + ":";
+    }
+    outcome.window = line([&](const std::string& s) {
+      return has(s, ":err:winediag:nodrv_CreateWindow ") &&
+             (text.empty() || (!thread.empty() && s.rfind(thread, 0) == 0));
+    });
     if (!text.empty()) {
       outcome.ending = Ending::Crashed;
     } else if (end.exitCode != 0) {

@@ -266,10 +266,11 @@ int Run(const Arguments& a) {
       break;
   }
   if (!outcome.window.empty()) {
-    // MessageBoxW and a dialog return at once, unanswered: the program went
-    // on as if the user had not been asked.
+    // MessageBoxW returns -1 at once, unanswered, and a dialog fails: the
+    // program went on as if the user had not been asked.
     printf("window: not shown: the program tried to open a window (a message box or a dialog) "
-           "and wine, without a display, could not create it: %s\n",
+           "and wine, without a display, could not create it, so the call returned at once "
+           "without an answer (MessageBoxW gives -1): %s\n",
            outcome.window.c_str());
     note = note.empty() ? "window not shown: no display" : note + "; window not shown";
     if (status == kDone) why = "the program's window could not be shown (no display)";
@@ -295,8 +296,22 @@ int Run(const Arguments& a) {
   }
   const bool met = a.expect.empty() || MeetsExpectation(outcome, a.expect, expected, expectedBytes);
   if (!WriteSvg(drawing, a.svg, a.sheet)) return kFailed;
-  if (status != kDone) return status;
-  return !met ? kNotExpected : problems ? kProblems : kDone;
+  if (status == kDone) status = !met ? kNotExpected : problems ? kProblems : kDone;
+  if (!a.expect.empty()) {
+    static const char* const kWhy[] = {"",
+                                       "",
+                                       "lines that could not be interpreted",
+                                       "the program failed",
+                                       "the program crashed",
+                                       "the program could not start",
+                                       "not the expected file"};
+    if (status == kDone) {
+      printf("result: as expected\n");
+    } else {
+      printf("result: not as expected: %s (status %d)\n", kWhy[status], status);
+    }
+  }
+  return status;
 }
 
 int Sample(const Arguments& a) {
