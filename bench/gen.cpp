@@ -3,7 +3,10 @@
 // attribute changes and a mix of lines, polylines, circles, arcs, texts,
 // points, marks, solids and dimensions.
 //
-//   gen N OUT [--utf8]      (default: code page 932, no byte-order mark)
+//   gen N OUT [--utf8] [--points P]
+//     --utf8: UTF-8 with a byte-order mark (default: code page 932, none)
+//     --points P: P indicated points (1 to 99) after the current attributes;
+//                 the rest of the file stays as without them
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -65,12 +68,29 @@ class Writer {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const char* const usage = "usage: gen N OUT [--utf8] [--points P]  (P from 1 to 99)\n";
   if (argc < 3) {
-    std::fprintf(stderr, "usage: gen N OUT [--utf8]\n");
+    std::fprintf(stderr, "%s", usage);
     return 2;
   }
   const long n = std::atol(argv[1]);
-  const bool utf8 = argc > 3 && std::strcmp(argv[3], "--utf8") == 0;
+  bool utf8 = false;
+  long points = 0;
+  for (int i = 3; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--utf8") == 0) {
+      utf8 = true;
+    } else if (std::strcmp(argv[i], "--points") == 0 && i + 1 < argc) {
+      char* end = nullptr;
+      points = std::strtol(argv[++i], &end, 10);
+      if (*end != '\0' || points < 1 || points > 99) {
+        std::fprintf(stderr, "%s", usage);
+        return 2;
+      }
+    } else {
+      std::fprintf(stderr, "%s", usage);
+      return 2;
+    }
+  }
   Rng rng{12345};
   Writer w(utf8);
   std::string& bytes = w.Bytes();
@@ -136,6 +156,18 @@ int main(int argc, char** argv) {
   for (const char16_t* s :
        {u"lg0", u"ly0", u"lc1", u"lt1", u"lw1", u"cn\"$<ＭＳ ゴシック>", u"cn3"}) {
     l = s;
+    w.End();
+  }
+  // Indicated points as the host writes them, with each suffix in turn; a
+  // generator of their own keeps the entities as they are without them.
+  Rng pointRng{54321};
+  const char16_t* const suffixes[] = {u"", u"-", u"ln", u"ci", u"ch"};
+  for (int32_t p = 1; p <= points; ++p) {
+    l = u"hp";
+    w.Int(p);
+    l += suffixes[(p - 1) % 5];
+    w.Num(pointRng.Coord(0, 841));
+    w.Num(pointRng.Coord(0, 594));
     w.End();
   }
 

@@ -144,6 +144,9 @@ struct Drawing {
   std::vector<Entity> entities;
   std::vector<Comment> comments;  // "h#" lines
   std::vector<Diagnostic> diagnostics;
+  // The program's lines that the host accepts and draws as nothing: a line of
+  // no length, a circle or arc of radius 0, a text with nothing in it.
+  std::vector<Diagnostic> warnings;
   bool noOperation = false;  // an "hq" line was read from the program
   // The program's file equals the host's (the run was cancelled, or the
   // program did not start or did not finish): its entities are drawn as input.

@@ -13,6 +13,9 @@ bool StartsWith(std::u16string_view text, std::u16string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
 
+// Below it a length or radius counts as none, as the library counts it.
+constexpr double kTolerance = 1e-10;
+
 bool IsDigit(char16_t c) {
   return c >= u'0' && c <= u'9';
 }
@@ -140,6 +143,11 @@ void Interpreter::Interpret(const std::vector<std::u16string>& lines, Role role,
 
 void Interpreter::Report(std::string message) {
   d_.diagnostics.push_back({source_, lineNumber_, std::move(message), rawLine_ ? *rawLine_ : u""});
+}
+
+void Interpreter::Warn(int32_t lineNumber, const std::u16string& line, const char* what) {
+  if (role_ != Role::Output) return;
+  d_.warnings.push_back({source_, lineNumber, std::string("warning: ") + what + ", which the host draws as nothing", line});
 }
 
 bool Interpreter::Decimals(const SplitLine& s, int32_t first, int32_t count, double* out) {
@@ -451,6 +459,9 @@ bool Interpreter::EntityLine(const std::u16string& key, const SplitLine& s) {
       wrongCount("3 values (circle) or 7 (arc)");
     } else if (Decimals(s, 1, static_cast<int32_t>(n), v)) {
       plain();
+      if (std::fabs(v[2]) <= kTolerance) {
+        Warn(lineNumber_, *rawLine_, n == 3 ? "a circle of radius 0" : "an arc of radius 0");
+      }
       if (n == 3) {
         Add(CircleShape{{v[0], v[1]}, v[2]});
       } else {
@@ -546,6 +557,10 @@ bool Interpreter::EntityLine(const std::u16string& key, const SplitLine& s) {
     double v[3];
     if (!Decimals(s, 1, 3, v)) return true;
     const LineShape line{{first, v[0]}, {v[1], v[2]}};
+    if (!dimension_ && std::fabs(line.a.x - line.b.x) < kTolerance &&
+        std::fabs(line.a.y - line.b.y) < kTolerance) {
+      Warn(lineNumber_, *rawLine_, "a line of zero length");
+    }
     if (dimension_) {
       dimensionLine_ = line;
       dimensionAttr_ = w_.attr;
@@ -598,6 +613,9 @@ void Interpreter::Text(const std::u16string& key, const SplitLine& s, std::u16st
     Report("dimension text without a dimension line before it");
   }
   EndDimension();
+  if (MyFunc::TextStripSpaces(t.text).empty()) {
+    Warn(lineNumber_, *rawLine_, "a text with nothing in it");
+  }
   Entity& e = Add(std::move(t));
   e.attr.colour = colour;
   CloseEntity();

@@ -56,6 +56,8 @@ class Interpreter {
   void Text(const std::u16string& key, const SplitLine& s, std::u16string text);
 
   void Report(std::string message);
+  // A warning about a program's line that draws nothing.
+  void Warn(int32_t lineNumber, const std::u16string& line, const char* what);
   bool Decimals(const SplitLine& s, int32_t first, int32_t count, double* out);
   Entity& Add(Shape shape);
   void CloseEntity();

@@ -78,6 +78,7 @@ void DescribeEnding(const ProcessEnd& end, const std::string& program, bool wind
   outcome.exitCode = end.exitCode;
   outcome.signal = end.signal;
   outcome.message.clear();
+  outcome.window.clear();
   outcome.ending = Ending::Exited;
   if (!end.started) {
     outcome.ending = Ending::NotStarted;
@@ -111,6 +112,17 @@ void DescribeEnding(const ProcessEnd& end, const std::string& program, bool wind
     // An unhandled exception ends the program whatever exit code wine then
     // gives (5 for a page fault, at times 0 when its debugger took over).
     text = line([](const std::string& s) { return s.rfind("wine: Unhandled ", 0) == 0; });
+    // Without a display wine has no window driver: the window is not created.
+    // After a crash wine's crash handler tries windows of its own: then only
+    // the crashed thread's count (wine starts a line with its thread's id).
+    std::string thread;
+    if (const size_t at = text.find("(thread "); at != std::string::npos) {
+      thread = text.substr(at + 8, text.find(')', at) - at - 8) + ":";
+    }
+    outcome.window = line([&](const std::string& s) {
+      return has(s, ":err:winediag:nodrv_CreateWindow ") &&
+             (text.empty() || (!thread.empty() && s.rfind(thread, 0) == 0));
+    });
     if (!text.empty()) {
       outcome.ending = Ending::Crashed;
     } else if (end.exitCode != 0) {
@@ -130,13 +142,17 @@ void DescribeEnding(const ProcessEnd& end, const std::string& program, bool wind
   outcome.message = text;
 }
 
-fs::path FindWineRun(const fs::path& programDir) {
-  const char* chosen = std::getenv("HOSTSIM_WINE_RUN");
-  const fs::path script =
-      chosen != nullptr && *chosen != '\0' ? fs::path(chosen) : programDir / "wine-run";
+fs::path FindWineRun(const fs::path& programDir, const fs::path& installed) {
   std::error_code ec;
-  if (!fs::is_regular_file(script, ec)) return {};
-  return fs::absolute(script, ec);  // the program runs in another directory
+  auto found = [&](const fs::path& script) {
+    return fs::is_regular_file(script, ec) ? fs::absolute(script, ec) : fs::path();
+  };
+  const char* chosen = std::getenv("HOSTSIM_WINE_RUN");
+  if (chosen != nullptr && *chosen != '\0') return found(chosen);
+  // Absolute: the program runs in another directory.
+  fs::path script = found(programDir / "wine-run");
+  if (script.empty() && !installed.empty()) script = found((programDir / installed).lexically_normal());
+  return script;
 }
 
 bool RunProgram(const RunRequest& request, RunOutcome& outcome, std::string& error) {
@@ -158,11 +174,11 @@ bool RunProgram(const RunRequest& request, RunOutcome& outcome, std::string& err
   const bool windows = IsWindowsProgram(request.program);
   if (windows) {
     const fs::path here = fs::path(platform::ToUtf8(platform::ProgramPath())).parent_path();
-    const fs::path wine = FindWineRun(here);
+    const fs::path wine = FindWineRun(here, HOSTSIM_INSTALLED_WINE_RUN);
     if (wine.empty()) {
       error =
-          "cannot find the wine-run script (beside hostsim, or $HOSTSIM_WINE_RUN) to run a "
-          "Windows program";
+          "cannot find the wine-run script (beside hostsim, in " HOSTSIM_INSTALLED_WINE_RUN
+          " from it, or $HOSTSIM_WINE_RUN) to run a Windows program";
       return false;
     }
     argv.push_back(wine.string());
@@ -180,12 +196,14 @@ bool RunProgram(const RunRequest& request, RunOutcome& outcome, std::string& err
   if (ok) {
     ReadExchangeFile(exchange, outcome.inputLines, bytes);
     argv.push_back(target.string());
-    // Wine's module errors tell a DLL that is missing; the rest stays as set.
+    // Wine's module errors tell a DLL that is missing, its diagnostics a
+    // window it cannot show; the rest stays as set.
     std::vector<std::string> environment;
     if (windows) {
       const char* debug = std::getenv("WINEDEBUG");
       environment.push_back(std::string("WINEDEBUG=") +
-                            (debug != nullptr && *debug != '\0' ? debug : "-all") + ",err+module");
+                            (debug != nullptr && *debug != '\0' ? debug : "-all") +
+                            ",err+module,err+winediag");
     }
     ProcessEnd end;
     ok = RunAndWait(argv, environment, outcome.directory, end, error);
@@ -196,6 +214,7 @@ bool RunProgram(const RunRequest& request, RunOutcome& outcome, std::string& err
     outcome.outputPresent =
         fs::is_regular_file(exchange, ec) && ReadExchangeFile(exchange, outcome.outputLines, bytes);
     outcome.unchanged = outcome.outputPresent && bytes == input;
+    if (outcome.outputPresent) outcome.outputBytes = std::move(bytes);
   }
   if (!request.keepDirectory) fs::remove_all(outcome.directory, ec);
   return ok;

@@ -30,9 +30,14 @@ struct RunOutcome {
   int signal = 0;              // the signal that ended it, 0 when none
   std::string message;         // how it crashed or why it did not start, in the words
                                // of the system, the loader or wine; empty otherwise
+  // Under wine without a display: wine's words when the program tried to
+  // open a window (a message box, a dialog) and wine could not show it, for
+  // MessageBoxW then returns at once without an answer; empty otherwise.
+  std::string window;
   bool outputPresent = false;  // the exchange file exists after the run
   bool unchanged = false;      // it holds exactly what the host wrote
   std::vector<std::u16string> outputLines;
+  std::string outputBytes;  // the file as the program left it
 };
 
 // Runs the program; false, with `error` set, when hostsim could not prepare
@@ -45,9 +50,11 @@ bool ReadExchangeFile(const std::filesystem::path& path, std::vector<std::u16str
                       std::string& bytes);
 
 // The script that runs Windows programs under wine: $HOSTSIM_WINE_RUN when
-// set, else wine-run in `programDir` (the build puts it beside hostsim); an
-// empty path when that file does not exist.
-std::filesystem::path FindWineRun(const std::filesystem::path& programDir);
+// set, else wine-run in `programDir` (the build puts it beside hostsim), else
+// the installed one, `installed` relative to `programDir`; an empty path
+// when none of them exists.
+std::filesystem::path FindWineRun(const std::filesystem::path& programDir,
+                                  const std::filesystem::path& installed = {});
 
 // What became of a started process.
 struct ProcessEnd {
@@ -64,9 +71,10 @@ struct ProcessEnd {
 bool RunAndWait(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
                 const std::filesystem::path& directory, ProcessEnd& end, std::string& error);
 
-// Fills the ending, exit code, signal and message of `outcome` from a
+// Fills the ending, exit code, signal, message and window of `outcome` from a
 // process's end; `windows`: the program ran under wine, whose messages on
-// stderr tell a missing DLL and an unhandled exception.
+// stderr tell a missing DLL, an unhandled exception and a window it could
+// not show.
 void DescribeEnding(const ProcessEnd& end, const std::string& program, bool windows,
                     RunOutcome& outcome);
 

@@ -125,13 +125,19 @@ class Writer {
   std::string Run();
 
  private:
-  double SheetScale() const {
+  // Drawing units per sheet millimetre in a layer group: its scale, or 1
+  // when the file's coordinates are sheet sizes already ("bz").
+  double Scale(int32_t layerGroup) const {
     const Settings& s = d_.settings;
     if (s.paperUnits) return 1;
-    const double scale = s.scales[s.hostLayerGroup & 15];
+    const double scale = s.scales[layerGroup & 15];
     return scale > 0 ? scale : 1;
   }
-  void Bounds(Box& box) const;
+  // The sheet takes the scale of the host's current layer group.
+  double SheetScale() const { return Scale(d_.settings.hostLayerGroup); }
+  void SheetBounds(Box& box) const;
+  void DrawnBounds(Box& box) const;
+  std::vector<std::pair<const char*, std::string>> LegendRows() const;
   void Sheet();
   void Group(Role role);
   void EntityElement(const Entity& e);
@@ -147,13 +153,17 @@ class Writer {
     if (e.role == Role::Input || d_.cancelled) return kGreyFill;
     return Colour(e, e.attr.colour);
   }
-  double StrokeWidth(const Attributes& a) const {
-    return u_ * (1.25 + 0.25 * std::clamp(a.width, 0, 24));
+  // In pixels, by the line width; the program's lines twice as heavy as the
+  // host's, so that its work stands out.
+  double StrokeWidth(const Entity& e) const {
+    const double base = e.role == Role::Output && !d_.cancelled ? 2.5 : 1.25;
+    return u_ * (base + 0.25 * std::clamp(e.attr.width, 0, 24));
   }
   std::string Stroke(const Entity& e) const;
   std::string EllipseArc(Point c, double r, double flat, double tilt, double start, double sweep,
                          bool moveTo) const;
-  std::string TextElement(const TextShape& t, const std::string& colour) const;
+  // A text's sizes are sheet sizes: drawn `scale` times as large.
+  std::string TextElement(const TextShape& t, const std::string& colour, double scale) const;
   void Legend();
   // What became of the run; a drawing marked cancelled without a note was.
   std::string Note() const {
@@ -172,7 +182,7 @@ std::string Writer::Stroke(const Entity& e) const {
       {},     {},    {8, 4}, {16, 4}, {2, 3}, {12, 3, 2, 3}, {12, 3, 2, 3, 2, 3}, {16, 4, 4, 4},
       {4, 4}, {2, 6}};
   std::string s = " fill=\"none\" stroke=\"" + Colour(e, e.attr.colour) + "\" stroke-width=\"" +
-                  Num(StrokeWidth(e.attr)) + "\"";
+                  Num(StrokeWidth(e)) + "\"";
   const int32_t type = e.attr.lineType;
   if (type >= 2 && type < static_cast<int32_t>(kDashes.size())) {
     s += " stroke-dasharray=\"";
@@ -208,7 +218,8 @@ std::string Writer::EllipseArc(Point c, double r, double flat, double tilt, doub
   return p;
 }
 
-std::string Writer::TextElement(const TextShape& t, const std::string& colour) const {
+std::string Writer::TextElement(const TextShape& t, const std::string& colour,
+                                double scale) const {
   const double angle = (t.direction.x == 0 && t.direction.y == 0)
                            ? 0
                            : std::atan2(t.direction.y, t.direction.x) * 180 / kPi;
@@ -219,15 +230,16 @@ std::string Writer::TextElement(const TextShape& t, const std::string& colour) c
   family.erase(std::remove(family.begin(), family.end(), u'\''), family.end());
   std::string s = "<text data-key=\"" + Xml(t.key) + "\" data-text-kind=\"" +
                   std::to_string(t.kind) + "\" transform=\"translate(" + XY(t.at) + ") rotate(" +
-                  Num(-angle) + ")\" font-size=\"" + Num(t.height) + "\" font-family=\"" +
+                  Num(-angle) + ")\" font-size=\"" + Num(t.height * scale) + "\" font-family=\"" +
                   (family.empty() ? "" : "'" + Xml(family) + "', ") +
                   "IPAGothic, sans-serif\" fill=\"" + colour + "\"";
-  const double length = TextLength(t);
+  const double length = TextLength(t) * scale;
   if (length > 0) s += " textLength=\"" + Num(length) + "\" lengthAdjust=\"spacingAndGlyphs\"";
   return s + " xml:space=\"preserve\">" + Xml(t.text) + "</text>";
 }
 
-void Writer::Bounds(Box& box) const {
+// Today's whole view: the sheet centred on the origin, the origin and the area.
+void Writer::SheetBounds(Box& box) const {
   const Settings& s = d_.settings;
   const double k = SheetScale();
   box.Add(-s.sheetWidth * k / 2, -s.sheetHeight * k / 2);
@@ -237,7 +249,20 @@ void Writer::Bounds(Box& box) const {
     box.Add(s.area[0], s.area[1]);
     box.Add(s.area[2], s.area[3]);
   }
-  for (const IndicatedPoint& p : s.indicatedPoints) box.Add(p.at);
+}
+
+// What was drawn: every entity, a text with its box, and the indicated points.
+void Writer::DrawnBounds(Box& box) const {
+  auto addText = [&](const TextShape& t, double scale) {
+    const double norm = std::hypot(t.direction.x, t.direction.y);
+    const double ux = norm > 0 ? t.direction.x / norm : 1, uy = norm > 0 ? t.direction.y / norm : 0;
+    const double along = TextLength(t) * scale, up = t.height * scale;
+    box.Add(t.at);
+    box.Add(t.at.x + ux * along, t.at.y + uy * along);
+    box.Add(t.at.x - uy * up, t.at.y + ux * up);
+    box.Add(t.at.x + ux * along - uy * up, t.at.y + uy * along + ux * up);
+  };
+  for (const IndicatedPoint& p : d_.settings.indicatedPoints) box.Add(p.at);
   for (const Entity& e : d_.entities) {
     std::visit(
         [&](const auto& sh) {
@@ -253,9 +278,10 @@ void Writer::Bounds(Box& box) const {
                                std::is_same_v<T, BlockShape>) {
             box.Add(sh.at);
           } else if constexpr (std::is_same_v<T, TextShape>) {
-            box.Add(sh.at);
+            addText(sh, Scale(e.attr.layerGroup));
           } else if constexpr (std::is_same_v<T, DimensionShape>) {
-            box.Add(sh.line.a), box.Add(sh.line.b), box.Add(sh.label.at);
+            box.Add(sh.line.a), box.Add(sh.line.b);
+            addText(sh.label, Scale(e.attr.layerGroup));
           } else if constexpr (std::is_same_v<T, SolidShape>) {
             for (Point p : sh.points) box.Add(p);
           }
@@ -340,20 +366,21 @@ void Writer::EntityElement(const Entity& e) {
           out_ += "<path class=\"mark\" data-code=\"" + std::to_string(sh.code) +
                   "\" transform=\"translate(" + XY(sh.at) + ") rotate(" + Num(-sh.angle) +
                   ")\" d=\"" + p + "\" fill=\"none\" stroke=\"" + Colour(e, e.attr.colour) +
-                  "\" stroke-width=\"" + Num(StrokeWidth(e.attr)) + "\"/>\n";
+                  "\" stroke-width=\"" + Num(StrokeWidth(e)) + "\"/>\n";
         } else if constexpr (std::is_same_v<T, TextShape>) {
-          out_ += TextElement(sh, Colour(e, e.attr.colour)) + "\n";
+          out_ += TextElement(sh, Colour(e, e.attr.colour), Scale(e.attr.layerGroup)) + "\n";
         } else if constexpr (std::is_same_v<T, DimensionShape>) {
           out_ += "<g class=\"dimension\"><line x1=\"" + X(sh.line.a.x) + "\" y1=\"" +
                   Y(sh.line.a.y) + "\" x2=\"" + X(sh.line.b.x) + "\" y2=\"" + Y(sh.line.b.y) +
-                  "\"" + stroke + "/>" + TextElement(sh.label, Colour(e, sh.labelColour)) +
+                  "\"" + stroke + "/>" +
+                  TextElement(sh.label, Colour(e, sh.labelColour), Scale(e.attr.layerGroup)) +
                   "</g>\n";
         } else if constexpr (std::is_same_v<T, SolidShape>) {
           if (sh.points.size() == 2) {
             // A two-point solid is a band along the line, as wide as the line width.
             out_ += "<path class=\"solid\" d=\"M" + XY(sh.points[0]) + "L" + XY(sh.points[1]) +
                     "\" fill=\"none\" stroke=\"" + FillColour(e) + "\" stroke-width=\"" +
-                    Num(std::max(3 * u_, 2 * StrokeWidth(e.attr))) + "\"/>\n";
+                    Num(std::max(3 * u_, 2 * StrokeWidth(e))) + "\"/>\n";
           } else {
             std::string points;
             for (Point p : sh.points) {
@@ -374,7 +401,7 @@ void Writer::EntityElement(const Entity& e) {
           if (sh.kind == u'e') {
             // An arc band as wide as the line width.
             attrs = " fill=\"none\" stroke=\"" + FillColour(e) + "\" stroke-width=\"" +
-                    Num(std::max(3 * u_, 2 * StrokeWidth(e.attr))) + "\"";
+                    Num(std::max(3 * u_, 2 * StrokeWidth(e))) + "\"";
           } else if (sh.kind == u'o' || sh.kind == u'g') {
             // A ring between the inner and the outer ellipse.
             if (full) {
@@ -440,16 +467,27 @@ void Writer::Group(Role role) {
   out_ += "</g>\n";
 }
 
+// Legend rows, and the band above the drawing that holds them, in pixels.
+constexpr double kLegendText = 12, kLegendGap = 6;
+
 std::string Writer::Run() {
+  // The fitted view, or the sheet's when asked for or when nothing was drawn.
   Box box;
-  Bounds(box);
+  if (!o_.sheet) DrawnBounds(box);
+  const bool fitted = !box.empty;
+  if (!fitted) SheetBounds(box);
   double w = box.x1 - box.x0, h = box.y1 - box.y0;
-  const double margin = std::max(std::max(w, h) * 0.03, 1.0);
+  const double size = std::max(w, h);
+  const double margin = fitted ? (size > 0 ? size * 0.05 : 1) : std::max(size * 0.03, 1.0);
   box.x0 -= margin, box.y0 -= margin, box.x1 += margin, box.y1 += margin;
   w += 2 * margin, h += 2 * margin;
   const double pixels = std::max(o_.pixels, 16);
   const double perUnit = pixels / std::max(w, h);
   u_ = 1 / perUnit;
+  // Strokes, marks and the legend keep their size on screen.
+  const double band = (kLegendGap * 3 + LegendRows().size() * (kLegendText + kLegendGap)) * u_;
+  box.y1 += band;
+  h += band;
   left_ = box.x0;
   top_ = -box.y1;
 
@@ -482,16 +520,22 @@ std::string Writer::Run() {
   return std::move(out_);
 }
 
-// In the top left corner, a fixed size on screen: what grey and colour mean,
-// and what became of the run when it did not just end.
-void Writer::Legend() {
-  const double size = 12 * u_, gap = 6 * u_, swatch = 24 * u_;
+// What grey and colour mean, and what became of the run when it did not
+// just end.
+std::vector<std::pair<const char*, std::string>> Writer::LegendRows() const {
   std::vector<std::pair<const char*, std::string>> rows = {
       {kGrey, "input: the file from the host"},
       {kOutputSample, "output: the commands of the program, in their colours"}};
   if (!Note().empty()) {
     rows.push_back({nullptr, Note() + (d_.cancelled ? "; nothing drawn in colour" : "")});
   }
+  return rows;
+}
+
+// In the band above the drawing, at its left, a fixed size on screen.
+void Writer::Legend() {
+  const double size = kLegendText * u_, gap = kLegendGap * u_, swatch = 24 * u_;
+  const auto rows = LegendRows();
   const double x0 = left_ + gap, y0 = top_ + gap;
   const double height = gap + rows.size() * (size + gap);
   size_t longest = 0;

@@ -14,10 +14,15 @@ namespace hostsim {
 int32_t ColourToRgb(int32_t colour);
 
 struct SvgOptions {
-  int32_t pixels = 1200;  // size of the longer side of the picture
+  int32_t pixels = 1200;  // size of the longer side of the drawing
+  // false: the view fits what was drawn (the input, the output and the
+  // indicated points); true: the whole sheet at the host's scale, the origin
+  // and the area too.
+  bool sheet = false;
 };
 
-// The SVG document, UTF-8. y points up in the drawing and down in SVG.
+// The SVG document, UTF-8. y points up in the drawing and down in SVG. A band
+// above the drawing holds the legend.
 std::string RenderSvg(const Drawing& drawing, const SvgOptions& options = {});
 
 }  // namespace hostsim

@@ -9,6 +9,7 @@
 
 #include "hostsim/Interpreter.h"
 #include "hostsim/Report.h"
+#include "hostsim/Sample.h"
 #include "hostsim/Session.h"
 #include "hostsim/Svg.h"
 #include "platform/Platform.h"
@@ -18,25 +19,35 @@ using namespace hostsim;
 
 namespace {
 
-// Exit statuses; the program's own failure (3 to 5) comes before 2.
+// Exit statuses; the program's own failure (3 to 5) comes first, then a file
+// other than the expected one (6), then 2.
 constexpr int kDone = 0, kFailed = 1, kProblems = 2, kProgramFailed = 3, kProgramCrashed = 4,
-              kProgramNotStarted = 5;
+              kProgramNotStarted = 5, kNotExpected = 6;
 
 const char kUsage[] =
     "usage:\n"
-    "  hostsim run PROGRAM [--input FILE] [--svg OUT.svg] [--keep]\n"
-    "      Writes FILE (default: a built-in sample drawing) as JWC_TEMP.TXT into a\n"
+    "  hostsim run PROGRAM [--input FILE] [--svg OUT.svg] [--sheet] [--keep]\n"
+    "                      [--expect EXPECTED]\n"
+    "      Writes FILE (default: the built-in sample drawing) as JWC_TEMP.TXT into a\n"
     "      temporary program directory holding PROGRAM, runs PROGRAM there (a .exe\n"
-    "      through the wine-run script beside hostsim, or $HOSTSIM_WINE_RUN), then\n"
-    "      carries out the file it leaves.\n"
+    "      through the wine-run script installed with hostsim, or $HOSTSIM_WINE_RUN),\n"
+    "      then carries out the file it leaves.\n"
     "      --keep keeps the program directory.\n"
-    "  hostsim render FILE --svg OUT.svg [--input ORIGINAL]\n"
+    "      --expect compares the file the program leaves with EXPECTED, byte for\n"
+    "      byte, and shows the first lines that differ.\n"
+    "  hostsim render FILE --svg OUT.svg [--input ORIGINAL] [--sheet]\n"
     "      Carries out FILE as the program's output; ORIGINAL is the file the host\n"
     "      wrote before the run. Its entities are drawn grey, FILE's in colour.\n"
-    "The SVG's legend says so, and how the run ended when it did not just end\n"
-    "(cancelled, failed, crashed, could not start).\n"
-    "Lines that cannot be interpreted are reported on stderr with their numbers;\n"
-    "what the program writes on stdout or stderr is passed on to stderr.\n"
+    "  hostsim sample FILE\n"
+    "      Writes the built-in sample drawing to FILE, as the host writes it.\n"
+    "The SVG shows what was drawn (input, output, indicated points); --sheet shows\n"
+    "the whole sheet at the host's scale. Its legend says what grey and colour\n"
+    "mean, and how the run ended when it did not just end (cancelled, failed,\n"
+    "crashed, could not start, a window that could not be shown).\n"
+    "Lines that cannot be interpreted are reported on stderr with their numbers,\n"
+    "and so are warnings about the program's lines that the host draws as nothing\n"
+    "(a line of zero length, a circle or arc of radius 0, a text with nothing in\n"
+    "it); what the program writes on stdout or stderr is passed on to stderr.\n"
     "Exit status, the first that applies:\n"
     "  5  the program could not start: it cannot be executed, or a shared library\n"
     "     or (under wine) a DLL it needs is missing; the message says which\n"
@@ -44,9 +55,11 @@ const char kUsage[] =
     "     exception (wine's message is quoted)\n"
     "  3  the program exited with an error: an exit code other than 0 (under wine\n"
     "     abort() in a MinGW program gives 3)\n"
+    "  6  (--expect) the program left another file than EXPECTED, or none\n"
     "  2  some lines could not be interpreted, or the program left no JWC_TEMP.TXT\n"
     "  1  hostsim could not do its work\n"
-    "  0  done, a cancelled run (the file left unchanged) included\n";
+    "  0  done, a cancelled run (the file left unchanged) included; warnings\n"
+    "     do not change the status\n";
 
 int Usage(const char* problem) {
   if (problem) fprintf(stderr, "hostsim: %s\n", problem);
@@ -57,8 +70,8 @@ int Usage(const char* problem) {
 struct Arguments {
   std::string command;
   std::string file;  // PROGRAM or FILE
-  std::string input, svg;
-  bool keep = false;
+  std::string input, svg, expect;
+  bool keep = false, sheet = false;
 };
 
 bool Parse(int argc, char** argv, Arguments& a, std::string& problem) {
@@ -77,8 +90,12 @@ bool Parse(int argc, char** argv, Arguments& a, std::string& problem) {
       if (!value(a.input)) return false;
     } else if (arg == "--svg") {
       if (!value(a.svg)) return false;
+    } else if (arg == "--expect") {
+      if (!value(a.expect)) return false;
     } else if (arg == "--keep") {
       a.keep = true;
+    } else if (arg == "--sheet") {
+      a.sheet = true;
     } else if (arg.size() > 1 && arg[0] == '-') {
       problem = "unknown option " + arg;
       return false;
@@ -86,12 +103,22 @@ bool Parse(int argc, char** argv, Arguments& a, std::string& problem) {
       positional.push_back(arg);
     }
   }
-  if (positional.size() != 2 || (positional[0] != "run" && positional[0] != "render")) {
-    problem = "expected \"run PROGRAM\" or \"render FILE\"";
+  if (positional.size() != 2 ||
+      (positional[0] != "run" && positional[0] != "render" && positional[0] != "sample")) {
+    problem = "expected \"run PROGRAM\", \"render FILE\" or \"sample FILE\"";
     return false;
   }
   a.command = positional[0];
   a.file = positional[1];
+  if (a.command == "sample" &&
+      (!a.input.empty() || !a.svg.empty() || !a.expect.empty() || a.keep || a.sheet)) {
+    problem = "sample takes only the file to write";
+    return false;
+  }
+  if (a.command == "render" && !a.expect.empty()) {
+    problem = "--expect belongs to run";
+    return false;
+  }
   if (a.command == "render" && a.svg.empty()) {
     problem = "render needs --svg OUT.svg";
     return false;
@@ -117,6 +144,9 @@ Drawing Build(const std::vector<std::u16string>* input, const std::string& input
   for (const Diagnostic& d : drawing.diagnostics) {
     fprintf(stderr, "hostsim: %s\n", FormatDiagnostic(d).c_str());
   }
+  for (const Diagnostic& d : drawing.warnings) {
+    fprintf(stderr, "hostsim: %s\n", FormatDiagnostic(d).c_str());
+  }
   return drawing;
 }
 
@@ -133,9 +163,11 @@ void PrintOutput(const Drawing& drawing, size_t lines, bool unchanged, const cha
   }
 }
 
-bool WriteSvg(const Drawing& drawing, const std::string& path) {
+bool WriteSvg(const Drawing& drawing, const std::string& path, bool sheet) {
   if (path.empty()) return true;
-  if (!platform::WriteFile(platform::FromUtf8(path), RenderSvg(drawing))) {
+  SvgOptions options;
+  options.sheet = sheet;
+  if (!platform::WriteFile(platform::FromUtf8(path), RenderSvg(drawing, options))) {
     fprintf(stderr, "hostsim: cannot write %s\n", path.c_str());
     return false;
   }
@@ -143,7 +175,57 @@ bool WriteSvg(const Drawing& drawing, const std::string& path) {
   return true;
 }
 
+// Tells whether the program left the expected file and, when not, where it
+// differs: the first lines that differ, decoded.
+bool MeetsExpectation(const RunOutcome& outcome, const std::string& path,
+                      const std::vector<std::u16string>& expected, const std::string& bytes) {
+  if (outcome.ending == Ending::NotStarted || !outcome.outputPresent) {
+    printf("expected: not met: the program left no JWC_TEMP.TXT, %s is %zu lines\n",
+           path.c_str(), expected.size());
+    return false;
+  }
+  if (outcome.outputBytes == bytes) {
+    printf("expected: met: the file is %s byte for byte\n", path.c_str());
+    return true;
+  }
+  const std::vector<std::u16string>& found = outcome.outputLines;
+  printf("expected: not met: the file differs from %s%s; %zu lines, expected %zu\n", path.c_str(),
+         outcome.unchanged ? " (the program left it as the host wrote it)" : "", found.size(),
+         expected.size());
+  size_t first = 0;
+  while (first < found.size() && first < expected.size() && found[first] == expected[first]) {
+    ++first;
+  }
+  if (first == found.size() && first == expected.size()) {
+    size_t at = 0;
+    while (at < bytes.size() && at < outcome.outputBytes.size() &&
+           bytes[at] == outcome.outputBytes[at]) {
+      ++at;
+    }
+    printf("  the same lines in other bytes (byte-order mark, encoding or line ends), from byte "
+           "%zu on\n",
+           at);
+    return false;
+  }
+  // A few lines from the first difference on, each file's where they differ.
+  for (size_t i = first; i < first + 3 && (i < found.size() || i < expected.size()); ++i) {
+    const bool hasFound = i < found.size(), hasExpected = i < expected.size();
+    if (hasFound && hasExpected && found[i] == expected[i]) continue;
+    printf("  line %zu, expected: %s\n", i + 1,
+           hasExpected ? platform::ToUtf8(expected[i]).c_str() : "(none: the file ends)");
+    printf("  line %zu, found:    %s\n", i + 1,
+           hasFound ? platform::ToUtf8(found[i]).c_str() : "(none: the file ends)");
+  }
+  return false;
+}
+
 int Run(const Arguments& a) {
+  std::vector<std::u16string> expected;
+  std::string expectedBytes;
+  if (!a.expect.empty() && !ReadExchangeFile(a.expect, expected, expectedBytes)) {
+    fprintf(stderr, "hostsim: cannot read %s\n", a.expect.c_str());
+    return kFailed;
+  }
   RunRequest request{a.file, a.input, a.keep};
   RunOutcome outcome;
   std::string error;
@@ -183,6 +265,16 @@ int Run(const Arguments& a) {
       }
       break;
   }
+  if (!outcome.window.empty()) {
+    // MessageBoxW returns -1 at once, unanswered, and a dialog fails: the
+    // program went on as if the user had not been asked.
+    printf("window: not shown: the program tried to open a window (a message box or a dialog) "
+           "and wine, without a display, could not create it, so the call returned at once "
+           "without an answer (MessageBoxW gives -1): %s\n",
+           outcome.window.c_str());
+    note = note.empty() ? "window not shown: no display" : note + "; window not shown";
+    if (status == kDone) why = "the program's window could not be shown (no display)";
+  }
   if (a.keep) printf("program directory: %s\n", outcome.directory.string().c_str());
 
   const bool started = outcome.ending != Ending::NotStarted;
@@ -202,8 +294,34 @@ int Run(const Arguments& a) {
     printf("output: the program left no JWC_TEMP.TXT; the host draws nothing\n");
     problems = true;
   }
-  if (!WriteSvg(drawing, a.svg)) return kFailed;
-  return status != kDone ? status : problems ? kProblems : kDone;
+  const bool met = a.expect.empty() || MeetsExpectation(outcome, a.expect, expected, expectedBytes);
+  if (!WriteSvg(drawing, a.svg, a.sheet)) return kFailed;
+  if (status == kDone) status = !met ? kNotExpected : problems ? kProblems : kDone;
+  if (!a.expect.empty()) {
+    static const char* const kWhy[] = {"",
+                                       "",
+                                       "lines that could not be interpreted",
+                                       "the program failed",
+                                       "the program crashed",
+                                       "the program could not start",
+                                       "not the expected file"};
+    if (status == kDone) {
+      printf("result: as expected\n");
+    } else {
+      printf("result: not as expected: %s (status %d)\n", kWhy[status], status);
+    }
+  }
+  return status;
+}
+
+int Sample(const Arguments& a) {
+  if (!platform::WriteFile(platform::FromUtf8(a.file), SampleFileBytes())) {
+    fprintf(stderr, "hostsim: cannot write %s\n", a.file.c_str());
+    return kFailed;
+  }
+  printf("sample: %s, %zu lines in code page 932, as the host writes them\n", a.file.c_str(),
+         SampleLines().size());
+  return kDone;
 }
 
 int Render(const Arguments& a) {
@@ -225,7 +343,7 @@ int Render(const Arguments& a) {
            CountEntities(drawing, Role::Input).c_str());
   }
   PrintOutput(drawing, output.size(), unchanged, "the run was cancelled");
-  if (!WriteSvg(drawing, a.svg)) return kFailed;
+  if (!WriteSvg(drawing, a.svg, a.sheet)) return kFailed;
   return drawing.diagnostics.empty() ? kDone : kProblems;
 }
 
@@ -236,7 +354,9 @@ int main(int argc, char** argv) {
   Arguments a;
   std::string problem;
   if (!Parse(argc, argv, a, problem)) return Usage(problem.c_str());
-  const int status = a.command == "run" ? Run(a) : Render(a);
+  const int status = a.command == "run"      ? Run(a)
+                     : a.command == "render" ? Render(a)
+                                             : Sample(a);
   fflush(stdout);
   return status;
 }

@@ -318,6 +318,44 @@ TEST(HostsimInterpreter, DimensionLinesAndCurves) {
   EXPECT_TRUE(std::holds_alternative<LineShape>(d.entities[3].shape));
 }
 
+// The program's lines that the host accepts and draws as nothing are warned
+// about with their line numbers; they are not diagnostics (the exit status
+// stays), are drawn as they are, and the host's own file is not judged.
+TEST(HostsimInterpreter, WarnsAboutOutputThatDrawsNothing) {
+  const std::vector<std::u16string> output = {
+      u"5 5 5 5",                  // 1: a line of zero length
+      u"5 5 5 5.00000000001",      // 2: within the tolerance
+      u"0 0 0 1e-9",               // 3: short, but a line
+      u"pl", u"0 0 1 0", u"1 0 1 0", u"#",  // 6: a segment of no length
+      u"ci 0 0 0",                 // 8
+      u"ci 0 0 -5",                // 9: drawn with radius 5
+      u"ci 0 0 0 0 90 1 0",        // 10
+      u"ch 0 0 1 0 \"", u"",       // 11: empty
+      u"ch 0 0 1 0 \"", u" 　 ",    // 13: blanks only
+      u"ch 0 0 1 0 \"", u" a",     // 15: a text
+      u"msg", u"0 0 0 0", u"cs 0 0 1 0 \"", u"5",  // a dimension is not judged
+  };
+  const Drawing d = Interpret(output, output);
+  EXPECT_EQ(Messages(d), "");
+  std::string warned;
+  for (const Diagnostic& w : d.warnings) warned += FormatDiagnostic(w) + "\n";
+  EXPECT_EQ(warned,
+            "output:1: warning: a line of zero length, which the host draws as nothing: 5 5 5 5\n"
+            "output:2: warning: a line of zero length, which the host draws as nothing: 5 5 5 "
+            "5.00000000001\n"
+            "output:6: warning: a line of zero length, which the host draws as nothing: 1 0 1 0\n"
+            "output:8: warning: a circle of radius 0, which the host draws as nothing: ci 0 0 0\n"
+            "output:10: warning: an arc of radius 0, which the host draws as nothing: ci 0 0 0 0 "
+            "90 1 0\n"
+            "output:11: warning: a text with nothing in it, which the host draws as nothing: ch 0 0 "
+            "1 0 \"\n"
+            "output:13: warning: a text with nothing in it, which the host draws as nothing: ch 0 0 "
+            "1 0 \"\n");
+  size_t outputEntities = 0;
+  for (const Entity& e : d.entities) outputEntities += e.role == Role::Output;
+  EXPECT_EQ(outputEntities, 11u);
+}
+
 TEST(HostsimSample, IsAHostFileInCodePage932) {
   Drawing d;
   Interpreter(d).Interpret(SampleLines(), Role::Input, "sample");

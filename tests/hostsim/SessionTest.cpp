@@ -206,6 +206,43 @@ TEST(HostsimEnding, WineMessages) {
   }
 }
 
+// Without a display wine cannot create a window: the program's attempt is
+// reported in wine's words, a crash handler's windows after a crash are not
+// the program's (these are wine 8's words).
+TEST(HostsimEnding, WindowsWineCouldNotShow) {
+  const std::string noWindow =
+      "011c:err:winediag:nodrv_CreateWindow Application tried to create a window, but no driver "
+      "could be loaded.";
+  const std::string crash =
+      "wine: Unhandled illegal instruction at address 000000014000165A (thread 0024), starting "
+      "debugger...";
+  struct Case {
+    const char* what;
+    std::string errors;
+    bool windows;
+    Ending ending;
+    std::string window;
+  } cases[] = {
+      {"a message box", noWindow + "\r\n011c:err:winediag:nodrv_CreateWindow L\"Make sure\"\r\n",
+       true, Ending::Exited, noWindow},
+      {"the crash handler's, before the crash line",
+       "0050" + noWindow.substr(4) + "\n" + crash + "\n", true, Ending::Crashed, ""},
+      {"the crashed thread's", "0024" + noWindow.substr(4) + "\n" + crash + "\n", true,
+       Ending::Crashed, "0024" + noWindow.substr(4)},
+      {"a Linux program's words", noWindow + "\n", false, Ending::Exited, ""},
+      {"none", "some text of the program's own\n", true, Ending::Exited, ""},
+  };
+  for (const Case& c : cases) {
+    ProcessEnd end;
+    end.started = true;
+    end.errors = c.errors;
+    RunOutcome outcome;
+    DescribeEnding(end, "p.exe", c.windows, outcome);
+    EXPECT_EQ(outcome.ending, c.ending) << c.what;
+    EXPECT_EQ(outcome.window, c.window) << c.what;
+  }
+}
+
 // A Windows program runs through the wine-run script: the one the build puts
 // beside hostsim, or the one $HOSTSIM_WINE_RUN names.
 TEST_F(HostsimRun, RunsWindowsProgramsThroughWineRun) {
@@ -213,6 +250,13 @@ TEST_F(HostsimRun, RunsWindowsProgramsThroughWineRun) {
   EXPECT_EQ(FindWineRun(built), built / "wine-run");
   EXPECT_EQ(Slurp(built / "wine-run"), Slurp(fs::path(K418_FIXTURES) / "../../scripts/wine-run"));
   EXPECT_EQ(FindWineRun(dir_), fs::path());
+  // Installed: bin/hostsim, libexec/jwwgaibu/wine-run.
+  fs::create_directories(dir_ / "bin");
+  fs::create_directories(dir_ / "libexec/jwwgaibu");
+  std::ofstream(dir_ / "libexec/jwwgaibu/wine-run") << "#!/bin/sh\n";
+  EXPECT_EQ(FindWineRun(dir_ / "bin", "../libexec/jwwgaibu/wine-run"),
+            dir_ / "libexec/jwwgaibu/wine-run");
+  EXPECT_EQ(FindWineRun(dir_ / "bin", "../libexec/other/wine-run"), fs::path());
 
   // A stand-in for wine runs the "Windows program", a shell script.
   Program("fake-wine-run", "echo wine > \"$0.ran\"; exec /bin/sh \"$@\"");
@@ -234,6 +278,93 @@ TEST_F(HostsimRun, RunsWindowsProgramsThroughWineRun) {
   ASSERT_TRUE(WIFEXITED(failed));
   EXPECT_EQ(WEXITSTATUS(failed), 1);
   EXPECT_NE(Slurp(dir_ / "err.txt").find("cannot find the wine-run script"), std::string::npos);
+}
+
+// hostsim sample writes the built-in sample; run --expect compares the file
+// the program leaves with the expected one, byte for byte.
+TEST_F(HostsimRun, SampleAndExpect) {
+  const std::string sample = "cd '" + dir_.string() + "' && '" HOSTSIM_BINARY "' sample s.txt";
+  ASSERT_EQ(std::system(sample.c_str()), 0);
+  EXPECT_EQ(Slurp(dir_ / "s.txt"), SampleFileBytes());
+
+  const std::string rectangle =
+      "lg0\r\nly0\r\nlc1\r\nlt1\r\n-50 -25 50 -25\r\n50 -25 50 25\r\n50 25 -50 25\r\n"
+      "-50 25 -50 -25\r\n";
+  std::ofstream(dir_ / "rectangle.txt", std::ios::binary) << rectangle;
+  std::string other = rectangle;
+  other.replace(other.find("50 25 -50 25"), 12, "50 25 -50 26");
+  std::ofstream(dir_ / "other.txt", std::ios::binary) << other;
+  std::string lf = rectangle;
+  for (size_t at; (at = lf.find('\r')) != std::string::npos;) lf.erase(at, 1);
+  std::ofstream(dir_ / "lf.txt", std::ios::binary) << lf;
+  std::ofstream(dir_ / "input.txt", std::ios::binary) << "hk 0\r\n";
+  Program("draws", "printf '" + kRectangle + "' > JWC_TEMP.TXT");
+  Program("removes", "rm JWC_TEMP.TXT");
+  Program("cancels", "exit 0");
+  Program("draws-then-aborts", "printf '" + kRectangle + "' > JWC_TEMP.TXT; kill -ABRT $$");
+  struct Case {
+    std::string args;
+    int status;
+    std::vector<std::string> out;
+  } cases[] = {
+      {"run ./draws --expect rectangle.txt",
+       0,
+       {"expected: met: the file is rectangle.txt byte for byte\n", "result: as expected\n"}},
+      {"run ./draws --expect other.txt",
+       6,
+       {"expected: not met: the file differs from other.txt; 8 lines, expected 8\n"
+        "  line 7, expected: 50 25 -50 26\n"
+        "  line 7, found:    50 25 -50 25\n",
+        "result: not as expected: not the expected file (status 6)\n"}},
+      {"run ./draws --expect lf.txt",
+       6,
+       {"  the same lines in other bytes (byte-order mark, encoding or line ends), from byte 3 "
+        "on\n"}},
+      {"run ./removes --expect rectangle.txt",
+       6,
+       {"expected: not met: the program left no JWC_TEMP.TXT, rectangle.txt is 8 lines\n"}},
+      // A cancel passes when the input is what is expected, and only then.
+      {"run ./cancels --input input.txt --expect input.txt", 0, {"result: as expected\n"}},
+      {"run ./cancels --input input.txt --expect rectangle.txt",
+       6,
+       {"differs from rectangle.txt (the program left it as the host wrote it); 1 lines, "
+        "expected 8\n  line 1, expected: lg0\n  line 1, found:    hk 0\n"
+        "  line 2, expected: ly0\n  line 2, found:    (none: the file ends)\n"}},
+      // The expected file after a crash is still a failure, with the crash's status.
+      {"run ./draws-then-aborts --expect rectangle.txt",
+       4,
+       {"expected: met", "result: not as expected: the program crashed (status 4)\n"}},
+      {"run ./draws --expect missing.txt", 1, {}},
+      {"render rectangle.txt --svg x.svg --expect rectangle.txt", 1, {}},
+      {"sample s.txt --svg x.svg", 1, {}},
+  };
+  for (const Case& c : cases) {
+    const std::string command =
+        "cd '" + dir_.string() + "' && '" HOSTSIM_BINARY "' " + c.args + " > out.txt 2> err.txt";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << c.args;
+    EXPECT_EQ(WEXITSTATUS(status), c.status) << c.args << "\n" << Slurp(dir_ / "err.txt");
+    const std::string out = Slurp(dir_ / "out.txt");
+    for (const std::string& text : c.out) {
+      EXPECT_NE(out.find(text), std::string::npos) << c.args << "\n" << out;
+    }
+  }
+}
+
+// Warnings about lines that draw nothing go to stderr with their line
+// numbers and leave the exit status as it is.
+TEST_F(HostsimRun, WarningsLeaveTheStatus) {
+  std::ofstream(dir_ / "nothing.txt") << "0 0 10 0\r\nci 1 1 0\r\nch 0 0 1 0 \"\r\n\r\n";
+  const std::string command = "cd '" + dir_.string() + "' && '" HOSTSIM_BINARY
+                              "' render nothing.txt --svg n.svg > out.txt 2> err.txt";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(Slurp(dir_ / "err.txt"),
+            "hostsim: nothing.txt:2: warning: a circle of radius 0, which the host draws as "
+            "nothing: ci 1 1 0\n"
+            "hostsim: nothing.txt:3: warning: a text with nothing in it, which the host draws as "
+            "nothing: ch 0 0 1 0 \"\n");
 }
 
 // The command line: summary on stdout, uninterpretable lines on stderr with

@@ -270,6 +270,120 @@ TEST(HostsimSvg, SheetFrameAndAxes) {
   EXPECT_LT(n[4], 0);  // the y axis points left
 }
 
+// The view: x, y, width and height of the viewBox.
+std::vector<double> ViewBox(const std::string& svg) {
+  const auto root = Elements(svg, "svg");
+  return root.empty() ? std::vector<double>{} : PathNumbers(root[0].at("viewBox"));
+}
+
+std::vector<std::u16string> ReadLines(const std::string& path) {
+  std::vector<std::u16string> lines;
+  std::string bytes;
+  EXPECT_TRUE(ReadExchangeFile(path, lines, bytes)) << path;
+  return lines;
+}
+
+// By default the view fits what was drawn, with a margin and a band for the
+// legend above; strokes keep their size on screen. --sheet gives the whole
+// sheet at the host's scale.
+TEST(HostsimSvg, ViewFitsTheDrawingOrTheSheet) {
+  // k418's rectangle of 1 x 0.5 mm on the sheet, at 1:100, beside a wall.
+  const std::vector<std::u16string> input = {u"hs 100 100 100 100 100 100 100 100 100 100 100 "
+                                             u"100 100 100 100 100",
+                                             u"hzs 420 297", u"hp1 0 0", u"0 0 3640 0"};
+  const std::vector<std::u16string> output = {u"-50 -25 50 -25", u"50 -25 50 25", u"50 25 -50 25",
+                                              u"-50 25 -50 -25"};
+  const Drawing d = Interpret(input, output);
+  const std::string fitted = RenderSvg(d);
+  const std::vector<double> view = ViewBox(fitted);
+  ASSERT_EQ(view.size(), 4u);
+  // x from -50 to 3640, y from -25 to 25; a margin of 5 % of the longer side.
+  const double margin = 3690 * 0.05;
+  EXPECT_NEAR(view[0], -50 - margin, 1e-9);
+  EXPECT_NEAR(view[2], 3690 + 2 * margin, 1e-9);
+  const double unit = view[2] / 1200;  // one pixel
+  EXPECT_NEAR(view[1] + view[3], 25 + margin, 1e-9);  // the bottom, in SVG's y
+  EXPECT_GT(view[3], 50 + 2 * margin + 20 * unit);     // the legend's band above
+  const auto root = Elements(fitted, "svg")[0];
+  EXPECT_EQ(Number(root, "width"), 1200);
+  // The program's lines twice as heavy as the host's, a few pixels wide.
+  const auto lines = Elements(WithoutLegend(fitted), "line");
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_NEAR(Number(lines[0], "stroke-width"), 1.25 * unit, 1e-9);
+  EXPECT_NEAR(Number(lines[1], "stroke-width"), 2.5 * unit, 1e-9);
+  // The sheet frame is there, larger than the view.
+  const auto rects = Elements(fitted, "rect");
+  const auto frame = std::find_if(rects.begin(), rects.end(), [](const auto& r) {
+    return r.count("class") && r.at("class") == "sheet-frame";
+  });
+  ASSERT_NE(frame, rects.end());
+  EXPECT_EQ(Number(*frame, "width"), 42000);
+
+  SvgOptions sheet;
+  sheet.sheet = true;
+  const std::vector<double> whole = ViewBox(RenderSvg(d, sheet));
+  ASSERT_EQ(whole.size(), 4u);
+  EXPECT_NEAR(whole[0], -21000 - 42000 * 0.03, 1e-6);
+  EXPECT_NEAR(whole[2], 42000 * 1.06, 1e-6);
+
+  // Nothing drawn: the sheet's view.
+  const std::vector<double> empty = ViewBox(RenderSvg(Interpret({u"hzs 420 297"}, {})));
+  ASSERT_EQ(empty.size(), 4u);
+  EXPECT_NEAR(empty[2], 420 * 1.06, 1e-9);
+  // A single point: a view around it.
+  const std::vector<double> point = ViewBox(RenderSvg(Interpret({}, {u"pt 500 500"})));
+  ASSERT_EQ(point.size(), 4u);
+  EXPECT_NEAR(point[0], 499, 1e-9);
+  EXPECT_NEAR(point[2], 2, 1e-9);
+}
+
+// A text's sizes are sheet sizes: drawn at size times the scale of the
+// text's layer group, unless "bz" makes the coordinates sheet sizes too.
+TEST(HostsimSvg, TextsAtTheirSizeOnTheDrawing) {
+  // The sample of examples/: text kind 3 (3 high) at 1:100.
+  const std::string sample = std::string(K418_FIXTURES) + "/../../examples/JWC_TEMP.TXT";
+  const std::string svg = RenderSvg(Interpret(ReadLines(sample), {}));
+  const auto texts = Elements(WithoutLegend(svg), "text");
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(Number(texts[0], "font-size"), 300);
+  // 居間 ＬＤＫ: five full-width characters and a half-width blank, 3 wide each.
+  EXPECT_EQ(Number(texts[0], "textLength"), 5.5 * 300);
+  // The view holds the whole text, above its start point (100, -300).
+  const std::vector<double> view = ViewBox(svg);
+  ASSERT_EQ(view.size(), 4u);
+  EXPECT_LE(view[0] + view[2], 3640 * 1.1);
+  EXPECT_GE(view[1] + view[3], 300);
+
+  struct Case {
+    const char* what;
+    std::vector<std::u16string> input, output;
+    double size;
+  } cases[] = {
+      {"the scale of the text's layer group",
+       {u"hs 1 50 1 1 1 1 1 1 1 1 1 1 1 1 1 1", u"hch 1 2 3 4 5 6 7 8 9 10", u"lg0"},
+       {u"lg1", u"cn4", u"ch 0 0 1 0 \"", u"x"},
+       200},
+      {"a free size",
+       {u"hs 20 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1"},
+       {u"cn0 2 5 0 1", u"ch 0 0 1 0 \"", u"x"},
+       100},
+      {"a dimension's text",
+       {u"hs 20 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1", u"hch 1 2 3 4 5 6 7 8 9 10"},
+       {u"cn2", u"msg", u"0 0 100 0", u"cs 50 1 1 0 \"", u"100"},
+       40},
+      {"\"bz\": sheet sizes",
+       {u"bz", u"hs 100 100 100 100 100 100 100 100 100 100 100 100 100 100 100 100",
+        u"hch 1 2 3 4 5 6 7 8 9 10"},
+       {u"cn3", u"ch 0 0 1 0 \"", u"x"},
+       3},
+  };
+  for (const Case& c : cases) {
+    const auto found = Elements(WithoutLegend(RenderSvg(Interpret(c.input, c.output))), "text");
+    ASSERT_EQ(found.size(), 1u) << c.what;
+    EXPECT_EQ(Number(found[0], "font-size"), c.size) << c.what;
+  }
+}
+
 // Every kind of entity gives its element; nothing unfinished is written.
 TEST(HostsimSvg, EveryEntityKindIsDrawn) {
   std::vector<std::u16string> input, output;

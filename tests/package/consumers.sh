@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # The library as other commands use it. Installs the release (Linux) and the
 # mingw (Windows) builds as the CMake package JwwGaibu, builds each command of
-# examples/ against each installed package as a project of its own, runs
-# every program through hostsim (the Windows one under wine) and compares what
-# it wrote with the expected file; the Windows builds use the toolchain file
-# that the package installs. Then takes the library into a project with
+# examples/ against each installed package as a project of its own and runs
+# its tests (jwwgaibu_add_command_test: through the installed hostsim, the
+# Windows one under wine), which must all pass; the Windows builds use the
+# toolchain file that the package installs. A command's project with tests
+# that must pass and tests that must fail (tests/package/command-test) shows
+# each ends as it should in both builds, and a Windows build without wine
+# reports its tests as skipped. Then takes the library into a project with
 # add_subdirectory and with FetchContent, which must bring nothing else, set
 # JwwGaibu_VERSION and add nothing of the library to the project's install
 # unless the project sets K418_INSTALL.
@@ -13,8 +16,6 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 release=$(cd "$1" && pwd)
 mingw=$(cd "$2" && pwd)
-hostsim=$release/hostsim/hostsim
-expected=$root/tests/fixtures/package
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/jwwgaibu-consumers.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -31,50 +32,108 @@ for prefix in linux windows; do
   [ "$(ls "$work/$prefix/include")" = jwwgaibu ] ||
     fail "the $prefix package's include directory holds more than jwwgaibu/: $(ls "$work/$prefix/include")"
 done
+# The kit: hostsim (with the script it runs Windows programs through) and gen
+# in the Linux package; the Windows package runs its tests through that hostsim.
+for file in bin/hostsim bin/gen libexec/jwwgaibu/wine-run lib/cmake/JwwGaibu/JwwGaibuTools.cmake; do
+  [ -f "$work/linux/$file" ] || fail "the Linux package has no $file"
+done
+[ ! -e "$work/windows/bin" ] || fail "the Windows package has programs: $(ls "$work/windows/bin")"
+"$work/linux/bin/hostsim" sample "$work/sample.txt" >/dev/null || fail "hostsim sample"
+"$work/linux/bin/gen" 100 "$work/gen.txt" --points 2 >/dev/null || fail "gen --points 2"
 
-# Each example's runs: the input, the file the program must leave and what
-# it must say on stderr (where ShowMessage writes without a display), if
-# anything.
-runs() {  # example
-  echo "$root/examples/JWC_TEMP.TXT $expected/$1.txt"
-  case $1 in
-    bbox) echo "$expected/bbox-texts-input.txt $expected/bbox-texts.txt" ;;
-    # No indicated points: the file stays as the host wrote it.
-    move-selection) echo "$expected/bbox-texts-input.txt $expected/bbox-texts-input.txt" \
-      "move-selection: 移動の元と先の 2 点を指示してください。" ;;
-    layer-count)
-      echo "$expected/layer-count-input.txt $expected/layer-count-layers.txt"
-      echo "$expected/bbox-texts-input.txt $expected/bbox-texts-input.txt" \
-        "layer-count: 指示点 1 がありません。件数を書く位置を指示してください。" ;;
-  esac
+# A project outside this tree, with nothing but its own files: configured,
+# built and tested against the Linux package (which finds its own hostsim)
+# and the Windows one (the Linux hostsim from PATH, or named by
+# JWWGAIBU_HOSTSIM), each with its toolchain file.
+build() {  # source build linux|windows [cmake options...]
+  local source=$1 dir=$2 kind=$3
+  shift 3
+  if [ "$kind" = linux ]; then
+    quiet cmake -S "$source" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DCMAKE_PREFIX_PATH="$work/linux" "$@"
+  else
+    quiet cmake -S "$source" -B "$dir" -G Ninja \
+      -DCMAKE_TOOLCHAIN_FILE="$work/windows/lib/cmake/JwwGaibu/mingw-w64-x86_64.cmake" \
+      -DCMAKE_PREFIX_PATH="$work/windows" "$@"
+  fi
+  quiet cmake --build "$dir"
 }
 
 for example in $(cd "$root/examples" && ls -d */ | tr -d /); do
-  echo "== examples/$example against the installed packages"
-  # Outside this tree: the project has nothing but its own files.
+  echo "== examples/$example against the installed packages, with its tests"
   cp -r "$root/examples/$example" "$work/$example"
-  quiet cmake -S "$work/$example" -B "$work/$example-linux" -G Ninja \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$work/linux"
-  quiet cmake --build "$work/$example-linux"
-  quiet cmake -S "$work/$example" -B "$work/$example-windows" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$work/windows/lib/cmake/JwwGaibu/mingw-w64-x86_64.cmake" \
-    -DCMAKE_PREFIX_PATH="$work/windows"
-  quiet cmake --build "$work/$example-windows"
-  while read -r input result said; do
-    for program in "$work/$example-linux/$example" "$work/$example-windows/$example.exe"; do
-      # No display: a message box cannot open, so a message goes to stderr.
-      env -u DISPLAY "$hostsim" run "$program" --input "$input" --keep </dev/null \
-        >"$work/run.out" 2>"$work/run.err" ||
-        { cat "$work/run.out" "$work/run.err" >&2; fail "hostsim run $program --input $input"; }
-      dir=$(sed -n 's/^program directory: //p' "$work/run.out")
-      cmp "$dir/JWC_TEMP.TXT" "$result" ||
-        { iconv -f CP932 -t UTF-8 "$dir/JWC_TEMP.TXT" >&2; fail "$program on $input wrote other lines"; }
-      rm -rf "$dir"
-      [ "$(cat "$work/run.err")" = "$said" ] ||
-        { cat "$work/run.err" >&2; fail "$program on $input said other than: ${said:-nothing}"; }
-      echo "$(basename "$program") on $(basename "$input"): the expected $(wc -l <"$result") lines${said:+, and said so}"
-    done
-  done < <(runs "$example")
+  build "$work/$example" "$work/$example-linux" linux
+  PATH=$work/linux/bin:$PATH build "$work/$example" "$work/$example-windows" windows
+  for kind in linux windows; do
+    log=$work/$example-$kind.log
+    ctest --test-dir "$work/$example-$kind" --output-on-failure </dev/null >"$log" 2>&1 ||
+      { cat "$log" >&2; fail "the tests of $example ($kind)"; }
+    ! grep -q "Skipped\|Not Run" "$log" || { cat "$log" >&2; fail "$example ($kind): tests did not run"; }
+    echo "$kind: $(grep -o '[0-9]* tests failed out of [0-9]*' "$log")"
+  done
+done
+
+# What an example says when it cannot do its work: with no display (a message
+# box cannot open) ShowMessage writes it on stderr, and nothing else is said.
+echo "== the examples' messages"
+messages() {
+  printf '%s\n' \
+    "move-selection|texts.txt|move-selection: 移動の元と先の 2 点を指示してください。" \
+    "layer-count|no-point.txt|layer-count: 指示点 1 がありません。件数を書く位置を指示してください。"
+}
+while IFS='|' read -r example input said; do
+  input=$root/examples/$example/test/$input
+  for program in "$work/$example-linux/$example" "$work/$example-windows/$example.exe"; do
+    env -u DISPLAY "$work/linux/bin/hostsim" run "$program" --input "$input" --expect "$input" \
+      </dev/null >"$work/run.out" 2>"$work/run.err" ||
+      { cat "$work/run.out" "$work/run.err" >&2; fail "hostsim run $program --input $input"; }
+    # Under wine, hostsim also passes on wine's words that the box could not open.
+    [ "$(grep -v ':err:winediag:' "$work/run.err")" = "$said" ] ||
+      { cat "$work/run.err" >&2; fail "$program on $input said other than: $said"; }
+    echo "$(basename "$program"): said so, and left the file as the host wrote it"
+  done
+done < <(messages)
+
+echo "== a command's tests pass and fail as they should"
+cp -r "$root/tests/package/command-test" "$work/command-test"
+build "$work/command-test" "$work/command-test-linux" linux
+build "$work/command-test" "$work/command-test-windows" windows \
+  -DJWWGAIBU_HOSTSIM="$work/linux/bin/hostsim"
+# Each test: pass or fail, and what hostsim says in the test's output.
+cases() {
+  printf '%s\n' \
+    "draws|pass|expected: met: the file is" \
+    "cancels|pass|output: unchanged: the run was cancelled" \
+    "draws-other|fail|  line 2, expected: 10 0 10 6" \
+    "cancels-unexpectedly|fail|(the program left it as the host wrote it)" \
+    "fails|fail|failed: exit code 3" \
+    "crashes|fail|result: not as expected: the program crashed (status 4)"
+}
+for kind in linux windows; do
+  while IFS='|' read -r name result text; do
+    log=$work/case.log
+    status=0
+    ctest --test-dir "$work/command-test-$kind" -R "^$name\$" --output-on-failure </dev/null >"$log" 2>&1 ||
+      status=$?
+    if [ "$result" = pass ]; then
+      [ "$status" = 0 ] && grep -q "Passed" "$log" || { cat "$log" >&2; fail "$name ($kind) did not pass"; }
+      text="Passed"
+    else
+      [ "$status" != 0 ] && grep -q "\*\*\*Failed" "$log" || { cat "$log" >&2; fail "$name ($kind) did not fail"; }
+      grep -qF -- "$text" "$log" || { cat "$log" >&2; fail "$name ($kind): no \"$text\""; }
+    fi
+    echo "$kind: $name: $result ($text)"
+  done < <(cases)
+done
+# Without wine, or without a hostsim, a Windows build's tests are skipped.
+for missing in JWWGAIBU_WINE JWWGAIBU_HOSTSIM; do
+  dir=$work/command-test-windows-no-$missing
+  build "$work/command-test" "$dir" windows -DJWWGAIBU_HOSTSIM="$work/linux/bin/hostsim" \
+    -D$missing="$work/nowhere/program"
+  ctest --test-dir "$dir" -R '^draws$' </dev/null >"$work/case.log" 2>&1 ||
+    { cat "$work/case.log" >&2; fail "a skipped test failed"; }
+  grep -q "\*\*\*Skipped" "$work/case.log" || { cat "$work/case.log" >&2; fail "no skip without $missing"; }
+  echo "windows without $missing: skipped"
 done
 
 # The files under an install prefix, one per line, sorted.
