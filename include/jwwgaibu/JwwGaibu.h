@@ -655,7 +655,9 @@ class TJGdata {
   // appended to the arrays. Decodes by the byte-order mark (UTF-8 sets
   // MojiCode; none: the system's code page, 932 on Japanese Windows). False,
   // with the object exactly as it was, when the file is missing or cannot be
-  // read to its end. Unknown lines are skipped; unreadable numbers read as 0.
+  // read to its end, or changes while it is read (on Windows also when
+  // another program holds it open for writing: no one may write it during
+  // the read). Unknown lines are skipped; unreadable numbers read as 0.
   // A large file is decoded on this thread while a worker thread fills the
   // object; both are done when the call returns.
   //
