@@ -3,7 +3,10 @@
 // attribute changes and a mix of lines, polylines, circles, arcs, texts,
 // points, marks, solids and dimensions.
 //
-//   gen N OUT [--utf8]      (default: code page 932, no byte-order mark)
+//   gen N OUT [--utf8] [--texts]
+//
+// Default: code page 932, no byte-order mark. --texts makes about three
+// entities in ten texts (else about one in sixteen).
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -66,11 +69,21 @@ class Writer {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: gen N OUT [--utf8]\n");
+    std::fprintf(stderr, "usage: gen N OUT [--utf8] [--texts]\n");
     return 2;
   }
   const long n = std::atol(argv[1]);
-  const bool utf8 = argc > 3 && std::strcmp(argv[3], "--utf8") == 0;
+  bool utf8 = false, moreTexts = false;
+  for (int k = 3; k < argc; ++k) {
+    if (std::strcmp(argv[k], "--utf8") == 0) {
+      utf8 = true;
+    } else if (std::strcmp(argv[k], "--texts") == 0) {
+      moreTexts = true;
+    } else {
+      std::fprintf(stderr, "gen: unknown option %s\n", argv[k]);
+      return 2;
+    }
+  }
   Rng rng{12345};
   Writer w(utf8);
   std::string& bytes = w.Bytes();
@@ -159,7 +172,8 @@ int main(int argc, char** argv) {
       w.Int(rng.Below(5));
       w.End();
     }
-    const int pick = rng.Below(100);
+    int pick = rng.Below(100);
+    if (moreTexts && rng.Below(3) == 0) pick = 80;  // a text
     const double x = rng.Coord(0, 841), y = rng.Coord(0, 594);
     if (pick < 55) {  // line
       l.clear();
