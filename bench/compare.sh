@@ -16,7 +16,8 @@
 # Settings from the environment:
 #   CPUSETS     the processor sets to pin the runs to (default "0 0,1")
 #   MODES       jwcbench modes (default "read roundtrip")
-#   BUILD_CPUS  the processors the builds run on (default: all)
+#   BUILD_CPUS  the processors the builds run on (default: all but those of
+#               CPUSETS)
 #   CACHE       the cache (default ${XDG_CACHE_HOME:-~/.cache}/k418-compare)
 #   NEW         the working tree's jwcbench (default build/release/bench/
 #               jwcbench, built first); set it to skip that build
@@ -32,8 +33,15 @@ keep=${KEEP:-4}
 root=$(cd "$(dirname "$0")/.." && pwd)
 cache=${CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/k418-compare}
 
+# The builds keep off the processors the runs use.
+if [ -z "${BUILD_CPUS:-}" ]; then
+  BUILD_CPUS=$(echo "$cpusets" | tr ' ,' '\n\n' | awk -v all="$(nproc --all)" '
+    /-/ {split($0, r, "-"); for (c = r[1]; c <= r[2]; ++c) used[c] = 1; next}
+    NF {used[$1] = 1}
+    END {for (c = 0; c < all; ++c) if (!(c in used)) printf "%s%d", n++ ? "," : "", c}')
+fi
 build_on() {
-  if [ -n "${BUILD_CPUS:-}" ]; then taskset -c "$BUILD_CPUS" "$@"; else "$@"; fi
+  if [ -n "$BUILD_CPUS" ]; then taskset -c "$BUILD_CPUS" "$@"; else "$@"; fi
 }
 jobs=$(build_on nproc)
 
