@@ -87,14 +87,17 @@ struct Stopped {};
 
 class Pipeline {
  public:
-  explicit Pipeline(LineReader& reader) : reader_(reader), most_(batchLines) {}
+  // What this thread needs of the reader is copied here once: the worker
+  // writes the reader's fields for every line.
+  explicit Pipeline(LineReader& reader)
+      : reader_(reader), most_(batchLines), scan_(reader.ScansFourNumbers()) {}
   Pipeline(const Pipeline&) = delete;
   Pipeline& operator=(const Pipeline&) = delete;
   ~Pipeline() { worker_.Stop(); }
 
   void OnLine(std::u16string_view line) {
     Batch& b = Filling();
-    b.Add(line, reader_.ScansFourNumbers());
+    b.Add(line, scan_);
     if (b.Full(most_)) HandOver();
   }
 
@@ -169,6 +172,7 @@ class Pipeline {
 
   LineReader& reader_;
   const size_t most_;
+  const bool scan_;  // lines of four plain numbers are scanned here
   std::array<Batch, kRing> ring_;
   size_t filled_ = 0;   // batches handed to the worker
   size_t applied_ = 0;  // batches the worker has applied
