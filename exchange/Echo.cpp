@@ -12,6 +12,7 @@
 #include "jwwgaibu/JwwGaibu.h"
 #include "jwwgaibu/MyFunc.h"
 #include "platform/FastPaths.h"
+#include "platform/Platform.h"
 
 namespace JwwGaibu {
 
@@ -109,6 +110,12 @@ std::function<bool(int32_t&)> IndexLines(const TJGdata& g, int32_t n, bool curve
     }
     return false;
   };
+}
+
+// Whether an echo formats its line texts ahead on a worker: not on one
+// processor, where the worker would only take turns with the echo.
+bool FormatsAhead() {
+  return platform::FastPathOn(platform::kEchoAhead) && platform::UsableProcessors() > 1;
 }
 
 // Solid colour: the RGB value through colour 10, or a colour number.
@@ -385,8 +392,7 @@ void TJGdata::S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a
   if (Zusun) SendMem(u"bz");
   const int32_t n = IndexLength(EntN, EntNo.size());
   std::optional<LineTexts> ahead;
-  if (platform::FastPathOn(platform::kEchoAhead) &&
-      static_cast<size_t>(n) >= LineTexts::MinEntries()) {
+  if (FormatsAhead() && static_cast<size_t>(n) >= LineTexts::MinEntries()) {
     ahead.emplace(*this, IndexLines(*this, n, true));
   }
   for (int32_t i = 0; i < n; ++i) {
@@ -417,9 +423,9 @@ void TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t 
   const int32_t n = IndexLength(EntN, EntNo.size());
 
   // The first pass's lines: those of no curve.
+  const bool formatsAhead = FormatsAhead();
   std::optional<LineTexts> ahead;
-  if (platform::FastPathOn(platform::kEchoAhead) &&
-      static_cast<size_t>(n) >= LineTexts::MinEntries()) {
+  if (formatsAhead && static_cast<size_t>(n) >= LineTexts::MinEntries()) {
     ahead.emplace(*this, IndexLines(*this, n, false));
   }
   for (int32_t i = 0; i < n; ++i) {
@@ -446,7 +452,7 @@ void TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t 
   if (!stop && largest > 0) {
     SortByCurve(curves, largest);
     // The second pass's lines: the curves' in curve order.
-    if (platform::FastPathOn(platform::kEchoAhead) && curves.size() >= LineTexts::MinEntries()) {
+    if (formatsAhead && curves.size() >= LineTexts::MinEntries()) {
       ahead.emplace(*this, [this, &curves, k = size_t{0}](int32_t& no) mutable {
         if (k == curves.size()) return false;
         no = EntNo[static_cast<size_t>(curves[k++].pos)].no;

@@ -185,7 +185,8 @@ class Pipeline {
 
 platform::TextRead ReadLinesAhead(const std::u16string& path, platform::TextEncoding& encoding,
                                   LineReader& reader) {
-  if (!platform::FastPathOn(platform::kReadWorker)) {
+  // On one processor a worker only takes turns with this thread.
+  if (!platform::FastPathOn(platform::kReadWorker) || platform::UsableProcessors() < 2) {
     return platform::ReadTextFileLines(path, encoding,
                                        [&reader](std::u16string_view line) { reader.Read(line); });
   }

@@ -57,6 +57,7 @@ inline std::string WithMark(const uint8_t* data, size_t size) {
 // entry on) and the writer's pieces a few lines long, so that small inputs go
 // through the read's worker and the echo's line texts ahead.
 inline void LowerThresholds(size_t batchLines, size_t aheadBlock, size_t pieceLines) {
+  platform::hooks::SetUsableProcessors(2);  // the workers take part on any machine
   JwwGaibu::detail::SetReadAheadBatchLines(batchLines);
   JwwGaibu::detail::SetLineTextsMinEntries(0);
   JwwGaibu::detail::SetLineTextsBlock(aheadBlock);

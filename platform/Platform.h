@@ -126,6 +126,11 @@ void FreePages(void* p, size_t bytes);
 // can (Linux): cheaper than a fault for each page. Nothing else changes.
 void PreparePages(void* p, size_t bytes);
 
+// The processors this process may run on: its affinity (sched_getaffinity,
+// GetProcessAffinityMask), not the machine's count; at least 1. Asked once
+// per operation that may start a worker thread.
+int UsableProcessors();
+
 // Full path of the running program file.
 std::u16string ProgramPath();
 // Directory separator of this platform.
@@ -158,6 +163,9 @@ PageProbe SetPageProbe(PageProbe probe);
 size_t PageBytesInUse();
 size_t PageBytesPeak();
 void ResetPagePeak();
+// UsableProcessors answers `n` from now on (0: the system's answer again).
+// Returns the previous setting.
+int SetUsableProcessors(int n);
 }  // namespace hooks
 
 // Escape key state. The default probe is GetAsyncKeyState on Windows and

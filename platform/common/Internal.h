@@ -75,6 +75,10 @@ size_t EncodeByRuns(std::u16string_view text, char* dst, EncodeRun&& encodeRun) 
   return written;
 }
 
+// The processors in this process's affinity, as the system tells it; 0 when
+// it cannot tell.
+int AffinityProcessors();
+
 // True when the bytes are well-formed UTF-8.
 bool IsValidUtf8(std::string_view bytes);
 // Lenient UTF-8 decoding: each maximal invalid subpart becomes U+FFFD.

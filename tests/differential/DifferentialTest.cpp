@@ -51,7 +51,8 @@ constexpr Paths kFast[] = {
 
 class Running {
  public:
-  explicit Running(const Paths& p) : paths_(p.on) {
+  explicit Running(const Paths& p)
+      : paths_(p.on), processors_(platform::hooks::SetUsableProcessors, p.on != 0 ? 2 : 0) {
     Set(batch_, detail::SetReadAheadBatchLines, p.batchLines);
     Set(entries_, detail::SetLineTextsMinEntries, p.aheadEntries);
     Set(block_, detail::SetLineTextsBlock, p.aheadBlock);
@@ -66,6 +67,7 @@ class Running {
   }
 
   FastPathsFor paths_;
+  Scoped<int> processors_;  // the workers take part on any machine
   Setting batch_, entries_, block_, piece_;
 };
 

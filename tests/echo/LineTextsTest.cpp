@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "EchoSupport.h"
+#include "OneProcessor.h"
 #include "Scoped.h"
 #include "TJGdataPeer.h"
 #include "exchange/LineTexts.h"
@@ -126,6 +127,7 @@ TEST(LineTexts, EachTextIsItsOwnLinesAcrossTheRing) {
 // from the worker, in both passes of S_EntAllp, broken index entries skipped.
 TEST(LineTexts, TheEchoTakesEveryLineFromTheWorker) {
   EscapeScript escape(0);
+  const Scoped<int> two(platform::hooks::SetUsableProcessors, 2);  // on any machine
   const AheadFrom ahead(0);
   const BlocksOf blocks(5);
   for (const auto echo : {&EntAll, &EntAllp}) {
@@ -141,6 +143,28 @@ TEST(LineTexts, TheEchoTakesEveryLineFromTheWorker) {
     const size_t before = JwwGaibu::detail::LineTextsUsed();
     echo(g, kKeepAll);
     EXPECT_EQ(JwwGaibu::detail::LineTextsUsed() - before, static_cast<size_t>(sent));
+  }
+}
+
+// On one processor the echo formats its lines itself, the same lines.
+TEST(LineTexts, OneProcessorFormatsWithoutAWorker) {
+  EscapeScript escape(0);
+  const AheadFrom ahead(0);
+  const BlocksOf blocks(5);
+  for (const auto echo : {&EntAll, &EntAllp}) {
+    TJGdata g;
+    BuildModel(g, {2, 1000, 70, 60, 7, 15, false});
+    g.S_Init();
+    echo(g, kKeepAll);
+    const Lines want = Output(g);
+    const OneProcessor one;
+    ASSERT_TRUE(one.Limited());
+    g.StopJwwGaibu();
+    g.S_Init();
+    const size_t before = JwwGaibu::detail::LineTextsUsed();
+    echo(g, kKeepAll);
+    EXPECT_EQ(JwwGaibu::detail::LineTextsUsed(), before);
+    EXPECT_EQ(Output(g), want);
   }
 }
 
