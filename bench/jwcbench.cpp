@@ -33,7 +33,7 @@ const struct {
     {"read-worker", platform::kReadWorker},     {"four-numbers", platform::kFourNumbers},
     {"plain-decimal", platform::kPlainDecimal}, {"echo-ahead", platform::kEchoAhead},
     {"short-numbers", platform::kShortNumbers}, {"word-copy", platform::kWordCopy},
-    {"compact-lines", platform::kCompactLines},
+    {"compact-lines", platform::kCompactLines}, {"byte-lines", platform::kByteLines},
 };
 
 double Seconds(Clock::time_point a, Clock::time_point b) {

@@ -24,15 +24,18 @@ namespace {
 
 std::atomic<size_t> batchLines{4096};
 std::atomic<size_t> appliedTotal{0};
-// A batch also ends once its text holds this many UTF-16 units.
-constexpr size_t kBatchUnits = size_t{1} << 17;
+// A batch also ends once its text holds this many bytes.
+constexpr size_t kBatchBytes = size_t{1} << 18;
 
-// Lines read ahead, in order: for each line its length in `text`, or
-// kNumbers for a line of four plain numbers whose values are in `values`.
+// Lines read ahead, in order: for each line its length in `bytes` (with
+// kUnits, in `units`), or kNumbers for a line of four plain numbers whose
+// values are in `values`. A file's lines are all bytes, or all units.
 struct Batch {
   static constexpr size_t kNumbers = std::numeric_limits<size_t>::max();
+  static constexpr size_t kUnits = kNumbers / 2 + 1;
   std::vector<size_t> lines;
-  std::u16string text;
+  std::string bytes;
+  std::u16string units;
   // Four values at a time, stored without a call to the library's memmove.
   std::unique_ptr<double[]> values;
   size_t valueCount = 0, valueRoom = 0;
@@ -40,22 +43,29 @@ struct Batch {
   void Clear() {
     lines.clear();
     valueCount = 0;
-    text.clear();
+    bytes.clear();
+    units.clear();
   }
-  bool Full(size_t most) const { return lines.size() >= most || text.size() >= kBatchUnits; }
+  bool Full(size_t most) const {
+    return lines.size() >= most || bytes.size() + 2 * units.size() >= kBatchBytes;
+  }
   bool Empty() const { return lines.empty(); }
 
   // A batch that threw here is never applied: the read has failed.
   // `scan`: lines of four plain numbers are scanned here.
-  void Add(std::u16string_view line, bool scan) {
+  template <class Unit>
+  void Add(std::basic_string_view<Unit> line, bool scan) {
     if (double v[4]; scan && ScanFourDecimals(line, v)) {
       if (valueCount == valueRoom) GrowValues();
       std::memcpy(values.get() + valueCount, v, sizeof v);
       valueCount += 4;
       lines.push_back(kNumbers);
-    } else {
-      text.append(line);
+    } else if constexpr (sizeof(Unit) == 1) {
+      bytes.append(line);
       lines.push_back(line.size());
+    } else {
+      units.append(line);
+      lines.push_back(kUnits | line.size());
     }
   }
 
@@ -69,14 +79,18 @@ struct Batch {
 
   void ApplyTo(LineReader& reader) const {
     const double* v = values.get();
-    const char16_t* t = text.data();
+    const char* b = bytes.data();
+    const char16_t* u = units.data();
     for (const size_t n : lines) {
       if (n == kNumbers) {
         reader.AddLineOrDimLine(v[0], v[1], v[2], v[3]);
         v += 4;
+      } else if (n < kUnits) {
+        reader.ReadSplitBytes(std::string_view(b, n));
+        b += n;
       } else {
-        reader.ReadSplit(std::u16string_view(t, n));
-        t += n;
+        reader.ReadSplit(std::u16string_view(u, n - kUnits));
+        u += n - kUnits;
       }
     }
   }
@@ -95,7 +109,8 @@ class Pipeline {
   Pipeline& operator=(const Pipeline&) = delete;
   ~Pipeline() { worker_.Stop(); }
 
-  void OnLine(std::u16string_view line) {
+  template <class Unit>
+  void OnLine(std::basic_string_view<Unit> line) {
     Batch& b = Filling();
     b.Add(line, scan_);
     if (b.Full(most_)) HandOver();
@@ -183,18 +198,45 @@ class Pipeline {
 
 }  // namespace
 
+namespace {
+
+// Reads the file's lines into `bytes` (with kByteLines) and `units`, or all
+// of them decoded into `units`, as the file is encoded and the fast paths say.
+template <class OnBytes, class OnUnits>
+platform::TextRead ReadFile(const std::u16string& path, platform::TextEncoding& encoding,
+                            LineReader& reader, OnBytes&& bytes, OnUnits&& units) {
+  if (!platform::FastPathOn(platform::kByteLines)) {
+    return platform::ReadTextFileLines(path, encoding, units);
+  }
+  bool started = false;
+  return platform::ReadTextFileByteLines(
+      path, encoding,
+      [&](std::string_view line) {
+        if (!started) {  // the encoding is known by the first line
+          reader.StartBytes(encoding == platform::TextEncoding::Utf8);
+          started = true;
+        }
+        bytes(line);
+      },
+      units);
+}
+
+}  // namespace
+
 platform::TextRead ReadLinesAhead(const std::u16string& path, platform::TextEncoding& encoding,
                                   LineReader& reader) {
   // On one processor a worker only takes turns with this thread.
   if (!platform::FastPathOn(platform::kReadWorker) || platform::UsableProcessors() < 2) {
-    return platform::ReadTextFileLines(path, encoding,
-                                       [&reader](std::u16string_view line) { reader.Read(line); });
+    return ReadFile(
+        path, encoding, reader, [&reader](std::string_view line) { reader.ReadBytes(line); },
+        [&reader](std::u16string_view line) { reader.Read(line); });
   }
   Pipeline pipeline(reader);
   platform::TextRead read = platform::TextRead::kFailed;
   try {
-    read = platform::ReadTextFileLines(
-        path, encoding, [&pipeline](std::u16string_view line) { pipeline.OnLine(line); });
+    read = ReadFile(
+        path, encoding, reader, [&pipeline](std::string_view line) { pipeline.OnLine(line); },
+        [&pipeline](std::u16string_view line) { pipeline.OnLine(line); });
   } catch (const Stopped&) {
     read = platform::TextRead::kFailed;
   }

@@ -1,8 +1,10 @@
 // The fast paths against the plain code on arbitrary bytes, with and without
-// each byte-order mark. The second byte picks the thresholds and blocks of
+// each byte-order mark. The first byte picks the thresholds and blocks of
 // the workers, all small, so that the read's worker and the echo's line
-// texts hand over every few lines. Oracle: the model read, and the file of
-// each echo, are those of the plain one-thread code.
+// texts hand over every few lines, and with its top bit chunks of the file
+// a few bytes long, so that every byte falls at a chunk's edge somewhere.
+// Oracle: the model read, and the file of each echo, are those of the plain
+// one-thread code.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -107,8 +109,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   platform::hooks::SetFastPaths(platform::kAllFastPaths);
   fuzz::LowerThresholds(1 + (knobs & 3), 1 + (knobs >> 2 & 3), 1 + (knobs >> 4 & 7));
+  platform::hooks::SetTextChunk((knobs & 0x80) != 0 ? 8 + 2 * (knobs & 7) : 0);
   TJGdata fast;
-  if (fast.OpenTempFile(in) != readPlain || !SameModel(plain, fast)) std::abort();
+  const bool readFast = fast.OpenTempFile(in);
+  platform::hooks::SetTextChunk(0);
+  if (readFast != readPlain || !SameModel(plain, fast)) std::abort();
   if (Echoes(fast, out) != want) std::abort();
   return 0;
 }

@@ -24,7 +24,10 @@ inline constexpr uint32_t kShortNumbers = 1u << 4;
 inline constexpr uint32_t kWordCopy = 1u << 5;
 // The output buffer indexes every sixteenth line, not each.
 inline constexpr uint32_t kCompactLines = 1u << 6;
-inline constexpr uint32_t kAllFastPaths = (1u << 7) - 1;
+// A code page or UTF-8 file's lines are split on their bytes, their
+// numbers read from the bytes and only their text fields decoded.
+inline constexpr uint32_t kByteLines = 1u << 7;
+inline constexpr uint32_t kAllFastPaths = (1u << 8) - 1;
 
 namespace detail {
 inline std::atomic<uint32_t> fastPaths{kAllFastPaths};

@@ -1,6 +1,7 @@
 // Text files as lists of lines: byte-order mark detection, line splitting and
 // decoding one line at a time into a reused buffer.
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -17,9 +18,13 @@ namespace {
 // read in one chunk of about its size.
 constexpr size_t kChunk = size_t{1} << 20;
 
-// The chunk size asked for (0: by the file's size), even for UTF-16 and
-// large enough for a byte-order mark and a UTF-8 sequence.
+// The chunk size of the test hook (0: none).
+std::atomic<size_t> hookChunk{0};
+
+// The chunk size asked for (0: the hook's, else by the file's size), even
+// for UTF-16 and large enough for a byte-order mark and a UTF-8 sequence.
 size_t ChunkSize(const detail::InputFile& file, size_t asked) {
+  if (asked == 0) asked = hookChunk;
   if (asked > 0) return std::max<size_t>(8, asked & ~size_t{1});
   const size_t hint = file.SizeHint();
   const size_t want = hint < kChunk ? hint + 2 : kChunk;
@@ -150,7 +155,7 @@ class ByteLineReader {
  public:
   ByteLineReader(bool utf8, size_t chunk)
       : utf8_(utf8),
-        lead_(utf8 ? kNoLead : detail::CodePageLeadBytes()),
+        lead_(utf8 ? kNoLead : CodePageLeadBytes()),
         line_(new char16_t[chunk]) {}
 
   // Whether the UTF-8 bytes held an invalid sequence; nothing is fed after.
@@ -211,7 +216,7 @@ class ByteLineReader {
   }
 
  private:
-  static constexpr detail::LeadTable kNoLead{};
+  static constexpr LeadTable kNoLead{};
 
   // False for bytes that are not valid UTF-8 (in a UTF-8 file).
   bool Decode(std::u16string& out, std::string_view bytes) {
@@ -234,7 +239,7 @@ class ByteLineReader {
 
   bool utf8_;
   bool invalid_ = false;
-  const detail::LeadTable& lead_;
+  const LeadTable& lead_;
   std::unique_ptr<char16_t[]> line_;  // room for a chunk's worth of units
   std::string pending_;               // bytes of a line begun in an earlier chunk
   std::u16string run_, whole_;
@@ -380,11 +385,47 @@ TextRead ReadByteLines(Chunks& in, bool utf8, const OnLine& onLine) {
   return lines.Invalid() ? TextRead::kUndecodable : TextRead::kRead;
 }
 
+using OnBytes = std::function<void(std::string_view)>;
+
+// Code page or UTF-8 bytes cut into lines, up to a NUL, as they are. A UTF-8
+// line is checked before it goes out: the first invalid one stops the reader.
+TextRead ReadRawLines(Chunks& in, bool utf8, const OnBytes& onBytes) {
+  LineSplitter<char> lines;
+  bool invalid = false;
+  auto emit = [&](const char* p, size_t n) {
+    if (invalid) return;
+    const std::string_view line(p, n);
+    if (utf8 && HasHighByte(line) && !detail::IsValidUtf8(line)) {
+      invalid = true;
+      return;
+    }
+    onBytes(line);
+  };
+  for (;;) {
+    size_t len = static_cast<size_t>(in.got);
+    const void* nul = std::memchr(in.buffer + in.from, 0, len - in.from);  // ends the text
+    if (nul != nullptr) len = static_cast<size_t>(static_cast<const char*>(nul) - in.buffer);
+    lines.Feed(in.buffer + in.from, len - in.from, emit);
+    if (invalid) return TextRead::kUndecodable;
+    if (nul != nullptr) {
+      lines.Finish(emit);
+      if (invalid) return TextRead::kUndecodable;
+      return utf8 ? CheckAfterNul(in, len + 1) : TextRead::kRead;
+    }
+    if (in.Last()) break;
+    if (!in.Next(0)) return TextRead::kFailed;
+  }
+  lines.Finish(emit);
+  return invalid ? TextRead::kUndecodable : TextRead::kRead;
+}
+
 // Every encoding is read in one pass through the one handle; UTF-8 is
-// checked as it is decoded. What was read is the file as it was opened only
-// if the file has not changed by the end.
-TextRead ReadLines(const std::u16string& path, TextEncoding& encoding, const OnLine& onLine,
-                   const detail::TextReadOptions& options) {
+// checked as it is read. `body(in, encoding)` reads the text after the
+// byte-order mark. What was read is the file as it was opened only if the
+// file has not changed by the end.
+template <class Body>
+TextRead ReadLines(const std::u16string& path, TextEncoding& encoding,
+                   const detail::TextReadOptions& options, Body&& body) {
   encoding = TextEncoding::CodePage;
   detail::InputFile file(path);
   if (!file.IsOpen()) return TextRead::kFailed;
@@ -395,15 +436,18 @@ TextRead ReadLines(const std::u16string& path, TextEncoding& encoding, const OnL
   if (!in.Next(0)) return TextRead::kFailed;
   in.from = MarkLength(std::string_view(in.buffer, static_cast<size_t>(in.got)), encoding);
 
-  TextRead result = TextRead::kFailed;
-  if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) {
-    if (ReadUtf16Lines(in, encoding == TextEncoding::Utf16BE, onLine)) result = TextRead::kRead;
-  } else {
-    const bool utf8 = encoding == TextEncoding::Utf8;
-    result = ReadByteLines(in, utf8, onLine);
-  }
+  const TextRead result = body(in, encoding);
   if (result != TextRead::kFailed && !file.Unchanged()) return TextRead::kFailed;
   return result;
+}
+
+bool Utf16(TextEncoding encoding) {
+  return encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE;
+}
+
+TextRead ReadUtf16(Chunks& in, TextEncoding encoding, const OnLine& onLine) {
+  return ReadUtf16Lines(in, encoding == TextEncoding::Utf16BE, onLine) ? TextRead::kRead
+                                                                        : TextRead::kFailed;
 }
 
 }  // namespace
@@ -413,13 +457,38 @@ namespace detail {
 TextRead ReadTextFileLines(const std::u16string& path, TextEncoding& encoding, const OnLine& onLine,
                            const TextReadOptions& options) {
   try {
-    return ReadLines(path, encoding, onLine, options);
+    return ReadLines(path, encoding, options, [&](Chunks& in, TextEncoding e) {
+      if (Utf16(e)) return ReadUtf16(in, e, onLine);
+      return ReadByteLines(in, e == TextEncoding::Utf8, onLine);
+    });
   } catch (const std::bad_alloc&) {
     return TextRead::kFailed;  // a line or a buffer did not fit in memory
   }
 }
 
+TextRead ReadTextFileByteLines(const std::u16string& path, TextEncoding& encoding,
+                               const OnBytes& onBytes, const OnLine& onUnits,
+                               const TextReadOptions& options) {
+  try {
+    return ReadLines(path, encoding, options, [&](Chunks& in, TextEncoding e) {
+      if (Utf16(e)) return ReadUtf16(in, e, onUnits);
+      return ReadRawLines(in, e == TextEncoding::Utf8, onBytes);
+    });
+  } catch (const std::bad_alloc&) {
+    return TextRead::kFailed;
+  }
+}
+
 }  // namespace detail
+
+TextRead ReadTextFileByteLines(const std::u16string& path, TextEncoding& encoding,
+                               const OnBytes& onBytes, const OnLine& onUnits) {
+  return detail::ReadTextFileByteLines(path, encoding, onBytes, onUnits, {});
+}
+
+size_t hooks::SetTextChunk(size_t bytes) {
+  return hookChunk.exchange(bytes);
+}
 
 TextRead ReadTextFileLines(const std::u16string& path, TextEncoding& encoding,
                            const OnLine& onLine) {

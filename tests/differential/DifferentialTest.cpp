@@ -41,18 +41,23 @@ struct Paths {
   const char* name;
   uint32_t on;
   size_t batchLines, aheadEntries, aheadBlock, pieceLines;  // kDefault: the library's
+  size_t chunk;  // bytes the file is read in (0: the reader's own choice)
   bool Lowered() const { return batchLines != kDefault; }
 };
-constexpr Paths kPlain{"plain", 0, kDefault, kDefault, kDefault, kDefault};
+constexpr Paths kPlain{"plain", 0, kDefault, kDefault, kDefault, kDefault, 0};
+// Small blocks, and chunks of the file shorter than many lines, so that
+// every kind of byte falls at a chunk's edge somewhere.
 constexpr Paths kFast[] = {
-    {"fast", platform::kAllFastPaths, kDefault, kDefault, kDefault, kDefault},
-    {"fast, small blocks", platform::kAllFastPaths, 3, 0, 5, 7},
+    {"fast", platform::kAllFastPaths, kDefault, kDefault, kDefault, kDefault, 0},
+    {"fast, small blocks", platform::kAllFastPaths, 3, 0, 5, 7, 46},
 };
 
 class Running {
  public:
   explicit Running(const Paths& p)
-      : paths_(p.on), processors_(platform::hooks::SetUsableProcessors, p.on != 0 ? 2 : 0) {
+      : paths_(p.on),
+        processors_(platform::hooks::SetUsableProcessors, p.on != 0 ? 2 : 0),
+        chunk_(platform::hooks::SetTextChunk, p.chunk) {
     Set(batch_, detail::SetReadAheadBatchLines, p.batchLines);
     Set(entries_, detail::SetLineTextsMinEntries, p.aheadEntries);
     Set(block_, detail::SetLineTextsBlock, p.aheadBlock);
@@ -68,6 +73,7 @@ class Running {
 
   FastPathsFor paths_;
   Scoped<int> processors_;  // the workers take part on any machine
+  Scoped<size_t> chunk_;
   Setting batch_, entries_, block_, piece_;
 };
 
@@ -143,7 +149,7 @@ TEST_P(Differential, FastPathsGiveThePlainBytes) {
           << (k < 4 ? "S_EntAll" : "S_EntAllp") << " with overrides " << k % 4 << ": "
           << got[k].size() << " bytes, want " << want[k].size();
     }
-    if ((kFast[p].Lowered() || d.entities > 20000) && plain->EntLineN > 0) {
+    if ((kFast[p].Lowered() || plain->EntN > 20000) && plain->EntLineN > 0) {
       EXPECT_GT(detail::LineTextsUsed(), texts) << "no line text formatted ahead";
     }
   }

@@ -184,15 +184,32 @@ namespace {
 
 // Reads `bytes` as a file in chunks of `chunk` bytes (0: the reader's own
 // size). The lines that arrived from an undecodable file are thrown away, as
-// a caller must.
+// a caller must. The file read as bytes, each line decoded afterwards, must
+// give the same lines and the same result.
 Lines ReadInChunks(const TempDir& dir, std::string_view bytes, size_t chunk) {
   const std::u16string path = dir.Put(u"chunks.txt", bytes);
-  Lines lines;
-  TextEncoding encoding;
+  Lines lines, fromBytes;
+  TextEncoding encoding, byteEncoding;
   const platform::TextRead read = platform::detail::ReadTextFileLines(
       path, encoding, [&](std::u16string_view line) { lines.emplace_back(line); }, {chunk});
   EXPECT_NE(read, platform::TextRead::kFailed);
+  const platform::TextRead byteRead = platform::detail::ReadTextFileByteLines(
+      path, byteEncoding,
+      [&](std::string_view line) {
+        std::u16string text;
+        if (byteEncoding == TextEncoding::Utf8) {
+          EXPECT_TRUE(platform::AppendFromUtf8(text, line));
+        } else {
+          platform::AppendFromCodePage(text, line);
+        }
+        fromBytes.push_back(text);
+      },
+      [&](std::u16string_view line) { fromBytes.emplace_back(line); }, {chunk});
+  EXPECT_EQ(byteRead, read);
+  EXPECT_EQ(byteEncoding, encoding);
   if (read == platform::TextRead::kUndecodable) lines.clear();
+  if (byteRead == platform::TextRead::kUndecodable) fromBytes.clear();
+  EXPECT_TRUE(fromBytes == lines) << "the lines read as bytes differ";
   return lines;
 }
 
