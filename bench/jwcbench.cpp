@@ -32,7 +32,7 @@ const struct {
 } kPaths[] = {
     {"read-worker", platform::kReadWorker},     {"four-numbers", platform::kFourNumbers},
     {"plain-decimal", platform::kPlainDecimal}, {"echo-ahead", platform::kEchoAhead},
-    {"short-numbers", platform::kShortNumbers}, {"word-copy", platform::kWordCopy},
+    {"short-numbers", platform::kShortNumbers}, {"stored-lines", platform::kStoredLines},
     {"compact-lines", platform::kCompactLines}, {"byte-lines", platform::kByteLines},
 };
 

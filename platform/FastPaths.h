@@ -20,8 +20,9 @@ inline constexpr uint32_t kPlainDecimal = 1u << 2;
 inline constexpr uint32_t kEchoAhead = 1u << 3;
 // A short fixed-point number is formatted in registers.
 inline constexpr uint32_t kShortNumbers = 1u << 4;
-// The writer copies a plain line a word at a time.
-inline constexpr uint32_t kWordCopy = 1u << 5;
+// The writer writes the lines from where they are stored, as the file's
+// bytes, not each encoded anew.
+inline constexpr uint32_t kStoredLines = 1u << 5;
 // The output buffer indexes every sixteenth line, not each.
 inline constexpr uint32_t kCompactLines = 1u << 6;
 // A code page or UTF-8 file's lines are split on their bytes, their
