@@ -261,8 +261,7 @@ void LineStore::Put(size_t size, size_t i, std::u16string_view s, bool utf8) {
 
 constexpr size_t kWriteStep = size_t{256} << 10;
 
-bool LineStore::Write(size_t n, bool utf8, bool direct, size_t pieceLines,
-                      const Sink& sink) const {
+bool LineStore::Write(size_t n, bool utf8, bool direct, size_t pieceLines, const Sink& sink) const {
   const Encoding want = utf8 ? Encoding::kUtf8 : Encoding::kCodePage;
   if (!direct || full_ || (encoding_ != Encoding::kNone && encoding_ != want)) {
     return WriteLines(n, utf8, pieceLines, sink);
@@ -285,7 +284,8 @@ bool LineStore::Write(size_t n, bool utf8, bool direct, size_t pieceLines,
     }
   }
   // Empty lines beyond those stored.
-  static constexpr char kBreaks[] = "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n";
+  static constexpr char kBreaks[] =
+      "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n";
   for (size_t left = n - stored; left > 0;) {
     const size_t lines = left < 16 ? left : 16;
     if (!sink(std::string_view(kBreaks, 2 * lines))) return false;

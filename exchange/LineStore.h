@@ -46,9 +46,8 @@ class LineStore {
   // line read from the one before.
   template <class F>
   void ForEach(size_t from, size_t to, F&& f) const {
-    EachFileLine(from, to, [&](size_t i, std::string_view file) {
-      f(Plain(i, file) ? file : Bytes(i));
-    });
+    EachFileLine(from, to,
+                 [&](size_t i, std::string_view file) { f(Plain(i, file) ? file : Bytes(i)); });
   }
 
   // The buffer's length becomes n; new lines are empty.

@@ -114,9 +114,9 @@ bool TJGdata::SaveTempFile(const std::u16string& fn) {
       } else {
         // The lines as they are stored are the file's bytes, or encoded a
         // piece of lines at a time.
-        ok = ok && t_Mem.store_->Write(n, utf8, platform::FastPathOn(platform::kStoredLines),
-                                       pieceLines,
-                                       [&file](std::string_view bytes) { return file.Write(bytes); });
+        ok = ok &&
+             t_Mem.store_->Write(n, utf8, platform::FastPathOn(platform::kStoredLines), pieceLines,
+                                 [&file](std::string_view bytes) { return file.Write(bytes); });
       }
       written = ok && file.Commit();
     } catch (...) {

@@ -60,7 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           std::abort();
         }
         copying.SplitByCopy(decode(line));
-        if (bytesInPlace.count != copying.count || bytesCopying.count != copying.count) std::abort();
+        if (bytesInPlace.count != copying.count || bytesCopying.count != copying.count) {
+          std::abort();
+        }
         for (int32_t k = 0; k < copying.count; ++k) {
           if (bytesInPlace.Field(k) != bytesCopying.Field(k)) std::abort();
           std::u16string field = decode(bytesInPlace.Field(k));

@@ -154,9 +154,7 @@ size_t WidenPlain(const char* p, size_t n, char16_t* dst) {
 class ByteLineReader {
  public:
   ByteLineReader(bool utf8, size_t chunk)
-      : utf8_(utf8),
-        lead_(utf8 ? kNoLead : CodePageLeadBytes()),
-        line_(new char16_t[chunk]) {}
+      : utf8_(utf8), lead_(utf8 ? kNoLead : CodePageLeadBytes()), line_(new char16_t[chunk]) {}
 
   // Whether the UTF-8 bytes held an invalid sequence; nothing is fed after.
   bool Invalid() const { return invalid_; }
@@ -447,7 +445,7 @@ bool Utf16(TextEncoding encoding) {
 
 TextRead ReadUtf16(Chunks& in, TextEncoding encoding, const OnLine& onLine) {
   return ReadUtf16Lines(in, encoding == TextEncoding::Utf16BE, onLine) ? TextRead::kRead
-                                                                        : TextRead::kFailed;
+                                                                       : TextRead::kFailed;
 }
 
 }  // namespace

@@ -526,10 +526,10 @@ const char16_t* const kTrapLines[] = {
 // byte after them, single bytes from 0x80 up) or UTF-8 (characters of every
 // length).
 const char* const kCodePageTraps[] = {
-    "\x81 ",     "\x81\t",   "\x9F\"",   "\xE0=",     "\xFC@",   "\x83\\",   "\x88~",
-    "\x82" "A",     "\x8A" "1",     "\x95.",     "\xEA-",     "\x81\x01", "\x81\x7F", "\x81\x80",
-    "\x81\xFD",  "\x81\x81", "\x82\xA0", "\x95\\",   "\x83\\x",  "\x80",     "\xA0",
-    "\xB1",      "\xDF",     "\xFD",     "\xFE\xFF",  "\x81",     "\xE0\x9F ", "\x82\xA0\x82\xA2",
+    "\x81 ",    "\x81\t",   "\x9F\"",   "\xE0=",    "\xFC@",    "\x83\\",    "\x88~",
+    "\x82\x41", "\x8A\x31", "\x95.",    "\xEA-",    "\x81\x01", "\x81\x7F",  "\x81\x80",
+    "\x81\xFD", "\x81\x81", "\x82\xA0", "\x95\\",   "\x83\\x",  "\x80",      "\xA0",
+    "\xB1",     "\xDF",     "\xFD",     "\xFE\xFF", "\x81",     "\xE0\x9F ", "\x82\xA0\x82\xA2",
 };
 const char* const kUtf8Traps[] = {
     "\xE3\x81\x82", "\xC2\x80", "\xEF\xBD\xB1", "\xF0\x9F\x98\x80", "\xE5\x9B\xB3 ",
@@ -544,7 +544,8 @@ void Traps(Writer& w, int n) {
   const int texts = static_cast<int>(std::size(kTexts));
   w.Entity(1);  // one entity at least
   while (w.made < n) {
-    const std::u16string_view shape = kTrapLines[w.rng.Below(static_cast<int>(std::size(kTrapLines)))];
+    const std::u16string_view shape =
+        kTrapLines[w.rng.Below(static_cast<int>(std::size(kTrapLines)))];
     std::u16string line;
     std::vector<size_t> edges = {0};  // where fields start and end
     for (size_t i = 0; i < shape.size(); ++i) {
@@ -579,9 +580,10 @@ void Traps(Writer& w, int n) {
       line.insert(std::min(at, line.size()), kUnitTraps[w.rng.Below(6)]);
       w.Put(line);
     } else {
-      const char* trap = w.encoding() == Encoding::kUtf8
-                             ? kUtf8Traps[w.rng.Below(static_cast<int>(std::size(kUtf8Traps)))]
-                             : kCodePageTraps[w.rng.Below(static_cast<int>(std::size(kCodePageTraps)))];
+      const char* trap =
+          w.encoding() == Encoding::kUtf8
+              ? kUtf8Traps[w.rng.Below(static_cast<int>(std::size(kUtf8Traps)))]
+              : kCodePageTraps[w.rng.Below(static_cast<int>(std::size(kCodePageTraps)))];
       w.PutWith(line, at, trap);
     }
     ++w.made;

@@ -161,11 +161,22 @@ TEST(Tokenizer, InPlaceSplitMatchesCopyingSplit) {
 // split, the split refuses exactly the lines with a run before the
 // splitting ends, and splits the others the same.
 TEST(Tokenizer, ByteSplitGivesTheFieldsOfTheDecodedLine) {
-  const std::string codePage[] = {" ",    "  ",   "\t", "\"",   "=",    "\x01", "a",    "5",
-                                  ".",    "-",    "@",  "\\",   "~",    "\x81", "\x9F", "\xE0",
-                                  "\xFC", "\x82\xA0", "\x83\x5C", "\xB1", "\x80", "\xA0", "\xFD", "\x7F"};
-  const std::string utf8[] = {" ", "  ", "\t", "\"", "=", "\x01", "a", "5", "\xC2\x80", "\xE3\x81\x82",
-                              "\xEF\xBD\xB1", "\xF0\x9F\x98\x80"};
+  const std::string codePage[] = {" ",        "  ",   "\t",   "\"",   "=",    "\x01",
+                                  "a",        "5",    ".",    "-",    "@",    "\\",
+                                  "~",        "\x81", "\x9F", "\xE0", "\xFC", "\x82\xA0",
+                                  "\x83\x5C", "\xB1", "\x80", "\xA0", "\xFD", "\x7F"};
+  const std::string utf8[] = {" ",
+                              "  ",
+                              "\t",
+                              "\"",
+                              "=",
+                              "\x01",
+                              "a",
+                              "5",
+                              "\xC2\x80",
+                              "\xE3\x81\x82",
+                              "\xEF\xBD\xB1",
+                              "\xF0\x9F\x98\x80"};
   static constexpr platform::LeadTable kNoLead{};
   struct Case {
     const char* name;

@@ -42,7 +42,9 @@ class OneProcessor {
   OneProcessor& operator=(const OneProcessor&) = delete;
 
   // Whether the system let the scope limit the process.
-  bool Limited() const { return ok_; }
+  bool Limited() const {
+    return ok_;
+  }
 
  private:
   bool ok_ = false;

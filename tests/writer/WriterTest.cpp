@@ -410,10 +410,15 @@ TEST(SaveTempFile, EveryPieceSizeWritesTheSameFile) {
 // reads back as sent. A line's bytes stay valid when the line is stored again.
 TEST(SaveTempFile, StoredLinesAreTheFileThatEncodingTheTextsGives) {
   using namespace std::string_literals;
-  const std::u16string texts[] = {u"日本語テキスト", u"\u00E9t\u00E9",         u"a?b",
-                                  u"\U0001F600x",   u"\xD800"
-                                                    u"z",
-                                  u"ｱｲｳ\r",       u"x\0y"s,                  u"",
+  const std::u16string texts[] = {u"日本語テキスト",
+                                  u"\u00E9t\u00E9",
+                                  u"a?b",
+                                  u"\U0001F600x",
+                                  u"\xD800"
+                                  u"z",
+                                  u"ｱｲｳ\r",
+                                  u"x\0y"s,
+                                  u"",
                                   u"居間・食堂 ?"};
   TempDir dir;
   const std::u16string fn = dir.File("JWC_TEMP.TXT");
@@ -471,10 +476,12 @@ TEST(SaveTempFile, StoredLinesAreTheFileThatEncodingTheTextsGives) {
         }
         want += "\r\n";
       }
-      for (const uint32_t paths : {platform::kAllFastPaths, platform::kAllFastPaths & ~platform::kStoredLines}) {
+      for (const uint32_t paths :
+           {platform::kAllFastPaths, platform::kAllFastPaths & ~platform::kStoredLines}) {
         const FastPathsFor on(paths);
         ASSERT_TRUE(g.SaveTempFile(fn));
-        EXPECT_TRUE(ReadBytes(fn) == want) << (paths == platform::kAllFastPaths ? "stored" : "encoded");
+        EXPECT_TRUE(ReadBytes(fn) == want)
+            << (paths == platform::kAllFastPaths ? "stored" : "encoded");
       }
     }
   }
