@@ -123,6 +123,35 @@ void StoreBytes(char* out, uint64_t v) {
   }
 }
 
+// Most drawing numbers are a whole number of ten-thousandths: a below 1e8 for
+// which a * 10^4 rounded to an integer r converts back to a. r / 10^4 is
+// then a's 15-digit decimal (a lies within half a unit of its last place of
+// it, far less than half a step of 15 digits), written as the whole part
+// and up to four decimals without trailing zeros. Returns 0 for any other a
+// (positive, finite); at most 13 of the bytes at out are written.
+size_t FormatFourDecimals(double a, char* out) {
+  if (!(a < 1e8)) return 0;
+  const auto r = static_cast<int64_t>(a * 1e4 + 0.5);
+  if (r == 0 || static_cast<double>(r) / 1e4 != a) return 0;
+  const auto u = static_cast<uint64_t>(r);
+  const uint64_t whole = u / 10000, decimals = u % 10000;
+  // The whole part's digits without leading zeros, and the four decimals,
+  // the first digit of each in the lowest byte.
+  uint64_t digits = EightDigits(whole);
+  const int zeros = whole == 0 ? 7 : std::countr_zero(digits ^ 0x3030303030303030) / 8;
+  digits >>= 8 * zeros;
+  const int length = 8 - zeros;
+  StoreBytes(out, digits);
+  if (decimals == 0) return static_cast<size_t>(length);
+  const auto high = static_cast<uint32_t>(decimals / 100), low = static_cast<uint32_t>(decimals % 100);
+  const uint32_t four =
+      (high / 10 | (high % 10) << 8 | (low / 10) << 16 | (low % 10) << 24) | 0x30303030u;
+  const int trailing = std::countl_zero(four ^ 0x30303030u) / 8;
+  out[length] = '.';
+  for (int i = 0; i < 4; ++i) out[length + 1 + i] = static_cast<char>(four >> (8 * i));
+  return static_cast<size_t>(length + 5 - trailing);
+}
+
 // The usual drawing number, with at most 15 significant digits and written
 // without an exponent, in a few operations. a * 10^k rounded to an integer r
 // of 15 digits is the 15-digit decimal nearest to a, and it is a's text
@@ -132,6 +161,7 @@ void StoreBytes(char* out, uint64_t v) {
 // its length, or returns 0 for every other number. The text is put together
 // in registers: reading back bytes just stored in pieces stalls the processor.
 size_t FormatShortFixed(double a, char* out) {
+  if (const size_t n = FormatFourDecimals(a, out)) return n;
   constexpr int64_t kLow = 100000000000000, kHigh = 1000000000000000;
   // floor(log10(a)) or one less, from the binary exponent (log10 2 ~ 1233 / 4096).
   const int binary = static_cast<int>((std::bit_cast<uint64_t>(a) >> 52) & 0x7FF) - 1023;
