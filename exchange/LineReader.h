@@ -140,6 +140,7 @@ class detail::TJGdataAccess::LineReader {
 
   TJGdata& g_;
   const bool fourNumbers_ = platform::FastPathOn(platform::kFourNumbers);
+  const bool plainDecimal_ = platform::FastPathOn(platform::kPlainDecimal);
   LineFields fields_;
   int32_t n_ = 0;  // N
   std::u16string_view key_;

@@ -15,6 +15,7 @@
 #include "jwwgaibu/MyFunc.h"
 #include "platform/Platform.h"
 #include "util/NumberBytes.h"
+#include "util/PlainDecimal.h"
 
 namespace JwwGaibu {
 
@@ -259,6 +260,12 @@ void LineReader::Decode(std::string_view bytes, std::u16string& out) const {
 // A field with a byte from 0x80 up is no number; its decoded text is read
 // all the same, as the decoded line's field would be.
 double LineReader::ByteDbl(std::string_view f) const {
+  // Most fields are plain decimals, read here as TextToFloat reads them.
+  const char* p = f.data();
+  const char* const end = p + f.size();
+  if (double plain; plainDecimal_ && MyFunc::plain::ScanDecimal(p, end, plain) && p == end) {
+    return plain;
+  }
   const double v = MyFunc::bytes::TextToFloat(f);
   if (v != 0 || !platform::HasHighByte(f)) return v;
   std::u16string text;
