@@ -1,6 +1,7 @@
 // Reading on two threads: batches of scanned lines handed from the reading
 // thread to a worker that applies them, through a ring of three batches
-// whose storage is reused.
+// whose storage is reused. The reading thread also decodes the lines that
+// hold text beyond ASCII, so that the two threads share the work.
 #include "exchange/ReadAhead.h"
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "exchange/Tokenizer.h"
 #include "exchange/Worker.h"
 #include "platform/FastPaths.h"
+#include "platform/Platform.h"
 
 namespace JwwGaibu {
 
@@ -52,15 +54,29 @@ struct Batch {
   bool Empty() const { return lines.empty(); }
 
   // A batch that threw here is never applied: the read has failed.
-  // `scan`: lines of four plain numbers are scanned here.
+  // `scan`: lines of four plain numbers are scanned here. `decode`: a byte
+  // line with bytes from 0x80 up is decoded here, as the file's decoding
+  // gives it (kUtf8 or kCodePage), so that this thread, not the worker,
+  // decodes the texts.
+  enum Decode { kNone, kCodePage, kUtf8 };
   template <class Unit>
-  void Add(std::basic_string_view<Unit> line, bool scan) {
+  void Add(std::basic_string_view<Unit> line, bool scan, Decode decode) {
     if (double v[4]; scan && ScanFourDecimals(line, v)) {
       if (valueCount == valueRoom) GrowValues();
       std::memcpy(values.get() + valueCount, v, sizeof v);
       valueCount += 4;
       lines.push_back(kNumbers);
     } else if constexpr (sizeof(Unit) == 1) {
+      if (decode != kNone && platform::HasHighByte(line)) {
+        const size_t before = units.size();
+        if (decode == kUtf8) {
+          platform::AppendFromUtf8(units, line);  // the file's reader checked it
+        } else {
+          platform::AppendFromCodePage(units, line);
+        }
+        lines.push_back(kUnits | (units.size() - before));
+        return;
+      }
       bytes.append(line);
       lines.push_back(line.size());
     } else {
@@ -109,10 +125,13 @@ class Pipeline {
   Pipeline& operator=(const Pipeline&) = delete;
   ~Pipeline() { worker_.Stop(); }
 
+  // Byte lines decode as UTF-8 or in the code page.
+  void StartBytes(bool utf8) { decode_ = utf8 ? Batch::kUtf8 : Batch::kCodePage; }
+
   template <class Unit>
   void OnLine(std::basic_string_view<Unit> line) {
     Batch& b = Filling();
-    b.Add(line, scan_);
+    b.Add(line, scan_, decode_);
     if (b.Full(most_)) HandOver();
   }
 
@@ -188,6 +207,7 @@ class Pipeline {
   LineReader& reader_;
   const size_t most_;
   const bool scan_;  // lines of four plain numbers are scanned here
+  Batch::Decode decode_ = Batch::kNone;
   std::array<Batch, kRing> ring_;
   size_t filled_ = 0;   // batches handed to the worker
   size_t applied_ = 0;  // batches the worker has applied
@@ -201,10 +221,11 @@ class Pipeline {
 namespace {
 
 // Reads the file's lines into `bytes` (with kByteLines) and `units`, or all
-// of them decoded into `units`, as the file is encoded and the fast paths say.
-template <class OnBytes, class OnUnits>
+// of them decoded into `units`, as the file is encoded and the fast paths
+// say; `start(utf8)` comes before the first byte line.
+template <class Start, class OnBytes, class OnUnits>
 platform::TextRead ReadFile(const std::u16string& path, platform::TextEncoding& encoding,
-                            LineReader& reader, OnBytes&& bytes, OnUnits&& units) {
+                            Start&& start, OnBytes&& bytes, OnUnits&& units) {
   if (!platform::FastPathOn(platform::kByteLines)) {
     return platform::ReadTextFileLines(path, encoding, units);
   }
@@ -213,7 +234,7 @@ platform::TextRead ReadFile(const std::u16string& path, platform::TextEncoding& 
       path, encoding,
       [&](std::string_view line) {
         if (!started) {  // the encoding is known by the first line
-          reader.StartBytes(encoding == platform::TextEncoding::Utf8);
+          start(encoding == platform::TextEncoding::Utf8);
           started = true;
         }
         bytes(line);
@@ -228,14 +249,20 @@ platform::TextRead ReadLinesAhead(const std::u16string& path, platform::TextEnco
   // On one processor a worker only takes turns with this thread.
   if (!platform::FastPathOn(platform::kReadWorker) || platform::UsableProcessors() < 2) {
     return ReadFile(
-        path, encoding, reader, [&reader](std::string_view line) { reader.ReadBytes(line); },
+        path, encoding, [&reader](bool utf8) { reader.StartBytes(utf8); },
+        [&reader](std::string_view line) { reader.ReadBytes(line); },
         [&reader](std::u16string_view line) { reader.Read(line); });
   }
   Pipeline pipeline(reader);
   platform::TextRead read = platform::TextRead::kFailed;
   try {
     read = ReadFile(
-        path, encoding, reader, [&pipeline](std::string_view line) { pipeline.OnLine(line); },
+        path, encoding,
+        [&](bool utf8) {
+          reader.StartBytes(utf8);  // before the worker starts
+          pipeline.StartBytes(utf8);
+        },
+        [&pipeline](std::string_view line) { pipeline.OnLine(line); },
         [&pipeline](std::u16string_view line) { pipeline.OnLine(line); });
   } catch (const Stopped&) {
     read = platform::TextRead::kFailed;

@@ -2,7 +2,8 @@
 // each byte-order mark. The first byte picks the thresholds and blocks of
 // the workers, all small, so that the read's worker and the echo's line
 // texts hand over every few lines, and with its top bit chunks of the file
-// a few bytes long, so that every byte falls at a chunk's edge somewhere.
+// a few bytes long, so that every byte falls at a chunk's edge somewhere;
+// its bit 6 has the library run as on one processor.
 // Oracle: the model read, and the file of each echo, are those of the plain
 // one-thread code.
 #include <cstdint>
@@ -110,6 +111,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   platform::hooks::SetFastPaths(platform::kAllFastPaths);
   fuzz::LowerThresholds(1 + (knobs & 3), 1 + (knobs >> 2 & 3), 1 + (knobs >> 4 & 7));
   platform::hooks::SetTextChunk((knobs & 0x80) != 0 ? 8 + 2 * (knobs & 7) : 0);
+  // One processor: no workers, and lines with text beyond ASCII split on
+  // their bytes by the reader (with two, the reading thread decodes them).
+  platform::hooks::SetUsableProcessors((knobs & 0x40) != 0 ? 1 : 2);
   TJGdata fast;
   const bool readFast = fast.OpenTempFile(in);
   platform::hooks::SetTextChunk(0);

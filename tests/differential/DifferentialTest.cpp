@@ -41,22 +41,27 @@ struct Paths {
   const char* name;
   uint32_t on;
   size_t batchLines, aheadEntries, aheadBlock, pieceLines;  // kDefault: the library's
-  size_t chunk;  // bytes the file is read in (0: the reader's own choice)
+  size_t chunk;    // bytes the file is read in (0: the reader's own choice)
+  int processors;  // what the library is told it may run on
   bool Lowered() const { return batchLines != kDefault; }
+  bool Workers() const { return processors > 1; }
 };
-constexpr Paths kPlain{"plain", 0, kDefault, kDefault, kDefault, kDefault, 0};
+constexpr Paths kPlain{"plain", 0, kDefault, kDefault, kDefault, kDefault, 0, 2};
 // Small blocks, and chunks of the file shorter than many lines, so that
-// every kind of byte falls at a chunk's edge somewhere.
+// every kind of byte falls at a chunk's edge somewhere. With two processors
+// the reading thread decodes the lines that hold text beyond ASCII; with
+// one, the reader splits them on their bytes.
 constexpr Paths kFast[] = {
-    {"fast", platform::kAllFastPaths, kDefault, kDefault, kDefault, kDefault, 0},
-    {"fast, small blocks", platform::kAllFastPaths, 3, 0, 5, 7, 46},
+    {"fast", platform::kAllFastPaths, kDefault, kDefault, kDefault, kDefault, 0, 2},
+    {"fast, small blocks", platform::kAllFastPaths, 3, 0, 5, 7, 46, 2},
+    {"fast, one processor", platform::kAllFastPaths, kDefault, kDefault, kDefault, 7, 46, 1},
 };
 
 class Running {
  public:
   explicit Running(const Paths& p)
       : paths_(p.on),
-        processors_(platform::hooks::SetUsableProcessors, p.on != 0 ? 2 : 0),
+        processors_(platform::hooks::SetUsableProcessors, p.processors),
         chunk_(platform::hooks::SetTextChunk, p.chunk) {
     Set(batch_, detail::SetReadAheadBatchLines, p.batchLines);
     Set(entries_, detail::SetLineTextsMinEntries, p.aheadEntries);
@@ -133,8 +138,11 @@ TEST_P(Differential, FastPathsGiveThePlainBytes) {
     fast.push_back(Read(paths));
     JwwGaibu::test::ExpectSameModel(*plain, *fast.back());
     // The worker took part wherever the thresholds let it.
-    if (paths.Lowered() || d.entities > 20000) {
+    if (paths.Workers() && (paths.Lowered() || d.entities > 20000)) {
       EXPECT_GT(detail::ReadAheadBatchesApplied(), batches) << "no batch read on the worker";
+    }
+    if (!paths.Workers()) {
+      EXPECT_EQ(detail::ReadAheadBatchesApplied(), batches) << "a worker on one processor";
     }
   }
   const std::vector<std::string> want = Echoes(*plain, kPlain);
@@ -149,8 +157,11 @@ TEST_P(Differential, FastPathsGiveThePlainBytes) {
           << (k < 4 ? "S_EntAll" : "S_EntAllp") << " with overrides " << k % 4 << ": "
           << got[k].size() << " bytes, want " << want[k].size();
     }
-    if ((kFast[p].Lowered() || plain->EntN > 20000) && plain->EntLineN > 0) {
+    if (kFast[p].Workers() && (kFast[p].Lowered() || plain->EntN > 20000) && plain->EntLineN > 0) {
       EXPECT_GT(detail::LineTextsUsed(), texts) << "no line text formatted ahead";
+    }
+    if (!kFast[p].Workers()) {
+      EXPECT_EQ(detail::LineTextsUsed(), texts) << "a worker on one processor";
     }
   }
 }
