@@ -34,6 +34,7 @@ const struct {
     {"plain-decimal", platform::kPlainDecimal}, {"echo-ahead", platform::kEchoAhead},
     {"short-numbers", platform::kShortNumbers}, {"stored-lines", platform::kStoredLines},
     {"compact-lines", platform::kCompactLines}, {"byte-lines", platform::kByteLines},
+    {"line-scan", platform::kLineScan},
 };
 
 double Seconds(Clock::time_point a, Clock::time_point b) {

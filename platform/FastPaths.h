@@ -28,7 +28,9 @@ inline constexpr uint32_t kCompactLines = 1u << 6;
 // A code page or UTF-8 file's lines are split on their bytes, their
 // numbers read from the bytes and only their text fields decoded.
 inline constexpr uint32_t kByteLines = 1u << 7;
-inline constexpr uint32_t kAllFastPaths = (1u << 8) - 1;
+// SSE2: a byte line's end is found sixteen bytes at a time.
+inline constexpr uint32_t kLineScan = 1u << 8;
+inline constexpr uint32_t kAllFastPaths = (1u << 9) - 1;
 
 namespace detail {
 inline std::atomic<uint32_t> fastPaths{kAllFastPaths};

@@ -2,12 +2,18 @@
 // decoding one line at a time into a reused buffer.
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <new>
 
+#include "platform/FastPaths.h"
 #include "platform/Platform.h"
 #include "platform/common/Internal.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace platform {
 
@@ -61,6 +67,27 @@ inline size_t BreakAt(const char* p, size_t n) {
   return cr ? static_cast<size_t>(static_cast<const char*>(cr) - p) : end;
 }
 
+// The same sixteen bytes at a time (SSE2), one pass for both bytes: the C
+// library's memchr is not vectorised everywhere (msvcrt's is a byte loop).
+inline size_t BreakAtVector(const char* p, size_t n) {
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+  size_t k = 0;
+  for (; k + 16 <= n; k += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
+    const auto hit = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr))));
+    if (hit != 0) return k + static_cast<size_t>(std::countr_zero(hit));
+  }
+  for (; k < n; ++k) {
+    if (p[k] == '\n' || p[k] == '\r') return k;
+  }
+  return n;
+#else
+  return BreakAt(p, n);
+#endif
+}
+
 inline size_t BreakAt(const char16_t* p, size_t n) {
   size_t j = 0;
   while (j < n && p[j] != u'\n' && p[j] != u'\r') ++j;
@@ -104,7 +131,12 @@ class LineSplitter {
   void Feed(const Unit* p, size_t n, Emit&& emit) {
     size_t i = breaks_.Begin(p, n);
     while (i < n) {
-      const size_t j = i + BreakAt(p + i, n - i);
+      size_t j;
+      if constexpr (sizeof(Unit) == 1) {
+        j = i + (vector_ ? BreakAtVector(p + i, n - i) : BreakAt(p + i, n - i));
+      } else {
+        j = i + BreakAt(p + i, n - i);
+      }
       if (j == n) {
         pending_.append(p + i, n - i);
         return;
@@ -129,6 +161,7 @@ class LineSplitter {
  private:
   std::basic_string<Unit> pending_;
   Breaks<Unit> breaks_;
+  const bool vector_ = FastPathOn(kLineScan);
 };
 
 // Widens the bytes before the first CR, LF or byte from 0x80 up into dst
