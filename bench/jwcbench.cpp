@@ -31,7 +31,7 @@ const struct {
   uint32_t path;
 } kPaths[] = {
     {"read-worker", platform::kReadWorker},     {"four-numbers", platform::kFourNumbers},
-    {"plain-decimal", platform::kPlainDecimal}, {"echo-ahead", platform::kEchoAhead},
+    {"plain-decimal", platform::kPlainDecimal},
     {"short-numbers", platform::kShortNumbers}, {"stored-lines", platform::kStoredLines},
     {"compact-lines", platform::kCompactLines}, {"byte-lines", platform::kByteLines},
     {"line-scan", platform::kLineScan},

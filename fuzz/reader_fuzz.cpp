@@ -14,7 +14,7 @@
 #include "platform/Platform.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::LowerThresholds(2, 2, 3);
+  fuzz::LowerThresholds(2, 3);
   return 0;
 }
 

@@ -417,7 +417,7 @@ void Mixed(Writer& w, int n) {
 
 // Two lines, the second starting where the first ended, with a run of one
 // kind between them: the runs take every kind in turn, of lengths about the
-// blocks of the line texts ahead and of the arrays.
+// arrays' blocks and the read's batches.
 void Runs(Writer& w, int n) {
   static constexpr int kLengths[] = {4100, 1, 6200, 2047, 0, 2049, 300, 1000};
   double x = w.rng.Coord(), y = w.rng.Coord();
@@ -665,7 +665,6 @@ std::string Name(const Drawing& d) {
 
 std::vector<Drawing> Drawings(int largest) {
   // About the arrays' blocks of 1000, the read's batches of 4096 lines, the
-  // line texts' threshold of 16384 entries and their blocks of 2048, the
   // writer's pieces of 4096 lines and the read's chunks of 1 MB.
   static constexpr int kSizes[] = {1, 7, 999, 1001, 4097, 16383, 16385, 40000, 120000, 300000};
   static constexpr Shape kShapes[] = {Shape::kMixed,      Shape::kRuns,    Shape::kPolylines,
