@@ -3,8 +3,9 @@
 // attribute changes and a mix of lines, polylines, circles, arcs, texts,
 // points, marks, solids and dimensions.
 //
-//   gen N OUT [--utf8] [--points P]
+//   gen N OUT [--utf8] [--texts] [--points P]
 //     --utf8: UTF-8 with a byte-order mark (default: code page 932, none)
+//     --texts: about three entities in ten texts (else about one in sixteen)
 //     --points P: P indicated points (1 to 99) after the current attributes;
 //                 the rest of the file stays as without them
 #include <cstdint>
@@ -68,17 +69,20 @@ class Writer {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const char* const usage = "usage: gen N OUT [--utf8] [--points P]  (P from 1 to 99)\n";
+  const char* const usage =
+      "usage: gen N OUT [--utf8] [--texts] [--points P]  (P from 1 to 99)\n";
   if (argc < 3) {
     std::fprintf(stderr, "%s", usage);
     return 2;
   }
   const long n = std::atol(argv[1]);
-  bool utf8 = false;
+  bool utf8 = false, moreTexts = false;
   long points = 0;
   for (int i = 3; i < argc; ++i) {
     if (std::strcmp(argv[i], "--utf8") == 0) {
       utf8 = true;
+    } else if (std::strcmp(argv[i], "--texts") == 0) {
+      moreTexts = true;
     } else if (std::strcmp(argv[i], "--points") == 0 && i + 1 < argc) {
       char* end = nullptr;
       points = std::strtol(argv[++i], &end, 10);
@@ -191,7 +195,8 @@ int main(int argc, char** argv) {
       w.Int(rng.Below(5));
       w.End();
     }
-    const int pick = rng.Below(100);
+    int pick = rng.Below(100);
+    if (moreTexts && rng.Below(3) == 0) pick = 80;  // a text
     const double x = rng.Coord(0, 841), y = rng.Coord(0, 594);
     if (pick < 55) {  // line
       l.clear();

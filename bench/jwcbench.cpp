@@ -31,9 +31,10 @@ const struct {
   uint32_t path;
 } kPaths[] = {
     {"read-worker", platform::kReadWorker},     {"four-numbers", platform::kFourNumbers},
-    {"plain-decimal", platform::kPlainDecimal}, {"echo-ahead", platform::kEchoAhead},
-    {"short-numbers", platform::kShortNumbers}, {"word-copy", platform::kWordCopy},
-    {"compact-lines", platform::kCompactLines},
+    {"plain-decimal", platform::kPlainDecimal},
+    {"short-numbers", platform::kShortNumbers}, {"stored-lines", platform::kStoredLines},
+    {"compact-lines", platform::kCompactLines}, {"byte-lines", platform::kByteLines},
+    {"line-scan", platform::kLineScan},
 };
 
 double Seconds(Clock::time_point a, Clock::time_point b) {

@@ -2,16 +2,12 @@
 // per-kind resend routines they share.
 #include <algorithm>
 #include <cstdint>
-#include <functional>
-#include <optional>
 #include <vector>
 
-#include "exchange/LineTexts.h"
 #include "exchange/Refusals.h"
 #include "exchange/Writer.h"
 #include "jwwgaibu/JwwGaibu.h"
 #include "jwwgaibu/MyFunc.h"
-#include "platform/FastPaths.h"
 
 namespace JwwGaibu {
 
@@ -93,24 +89,6 @@ bool Written(const TJwwEntSldD& e) {
   return !refuse::RingSolid(e.cr, e.he, e.ri);
 }
 
-// The lines of the index's first n that the echo sends in its first pass
-// (all of them, or unless `curves` only those of no curve), as indices into
-// EntLine in the order in which they are sent.
-std::function<bool(int32_t&)> IndexLines(const TJGdata& g, int32_t n, bool curves) {
-  return [&g, n, curves, i = int32_t{0}](int32_t& no) mutable {
-    for (; i < n; ++i) {
-      const TJwwEntNo& e = g.EntNo[static_cast<size_t>(i)];
-      if (e.yn == kEntLine && Names(e.no, g.EntLineN, g.EntLine.size()) &&
-          (curves || g.EntLine[static_cast<size_t>(e.no)].CrvNo <= 0)) {
-        no = e.no;
-        ++i;
-        return true;
-      }
-    }
-    return false;
-  };
-}
-
 // Solid colour: the RGB value through colour 10, or a colour number.
 void SendSolidColour(TJGdata& g, int32_t col, int32_t rgb, int32_t a3, int32_t a8) {
   if (a3 == -1) {
@@ -136,7 +114,7 @@ void TJGdata::R_Line(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, 
   S_Ltp(ValueOr(a4, e.att.Ltp), 0);
   S_Wid(ValueOr(a5, e.att.Wid));
   if (Written(e)) S_Attr(e.att.Attr);
-  SendEntLine(i, e);
+  S_Line(e.x1, e.y1, e.x2, e.y2);
 }
 
 void TJGdata::R_LineCrv(int32_t i, int32_t look, int32_t& crv, int32_t a1, int32_t a2, int32_t a3,
@@ -152,7 +130,7 @@ void TJGdata::R_LineCrv(int32_t i, int32_t look, int32_t& crv, int32_t a1, int32
     crv = e.CrvNo;
   }
   if (Written(e)) S_Attr(e.att.Attr);
-  SendEntLine(i, e);
+  S_Line(e.x1, e.y1, e.x2, e.y2);
 
   // The block goes on when the entry after the look-ahead position is a line
   // of the open curve.
@@ -166,15 +144,6 @@ void TJGdata::R_LineCrv(int32_t i, int32_t look, int32_t& crv, int32_t a1, int32
   }
   if (crv > 0) S_PLineEnd();
   crv = 0;
-}
-
-void TJGdata::SendEntLine(int32_t i, const TJwwEntLine& e) {
-  std::string_view text;
-  if (lineTexts_ == nullptr || !lineTexts_->Take(i, text)) {
-    S_Line(e.x1, e.y1, e.x2, e.y2);
-  } else if (!refuse::Coincide(e.x1, e.y1, e.x2, e.y2)) {
-    SendBytes(text);  // what S_Line would have formatted
-  }
 }
 
 void TJGdata::R_Circle(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5) {
@@ -384,11 +353,6 @@ void TJGdata::S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a
                        int32_t a7, int32_t a8) try {
   if (Zusun) SendMem(u"bz");
   const int32_t n = IndexLength(EntN, EntNo.size());
-  std::optional<LineTexts> ahead;
-  if (platform::FastPathOn(platform::kEchoAhead) &&
-      static_cast<size_t>(n) >= LineTexts::MinEntries()) {
-    ahead.emplace(*this, IndexLines(*this, n, true));
-  }
   for (int32_t i = 0; i < n; ++i) {
     if (i % 100 == 0 && MyFunc::IsEscapePressed()) {
       StopJwwGaibu();
@@ -416,12 +380,6 @@ void TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t 
   std::vector<CurveLine> curves;
   const int32_t n = IndexLength(EntN, EntNo.size());
 
-  // The first pass's lines: those of no curve.
-  std::optional<LineTexts> ahead;
-  if (platform::FastPathOn(platform::kEchoAhead) &&
-      static_cast<size_t>(n) >= LineTexts::MinEntries()) {
-    ahead.emplace(*this, IndexLines(*this, n, false));
-  }
   for (int32_t i = 0; i < n; ++i) {
     if (i % 100 == 0 && MyFunc::IsEscapePressed()) {
       stop = true;
@@ -442,17 +400,8 @@ void TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t 
     }
   }
 
-  ahead.reset();
   if (!stop && largest > 0) {
     SortByCurve(curves, largest);
-    // The second pass's lines: the curves' in curve order.
-    if (platform::FastPathOn(platform::kEchoAhead) && curves.size() >= LineTexts::MinEntries()) {
-      ahead.emplace(*this, [this, &curves, k = size_t{0}](int32_t& no) mutable {
-        if (k == curves.size()) return false;
-        no = EntNo[static_cast<size_t>(curves[k++].pos)].no;
-        return true;
-      });
-    }
     size_t k = 0;  // first curve line not yet sent
     for (int64_t j = 1; j <= largest; ++j) {
       if (MyFunc::IsEscapePressed()) {

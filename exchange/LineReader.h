@@ -3,11 +3,15 @@
 // number of fields N, to the first rule of the dispatch table in Reader.cpp
 // that takes it. The handlers follow the reader's stages: header lines
 // (ReadHeader.cpp), attribute lines (ReadAttributes.cpp) and entity lines
-// (ReadEntities.cpp).
+// (ReadEntities.cpp). A line comes as its UTF-16 text, or as the bytes of a
+// code page or UTF-8 file, split before they are decoded: then numbers are
+// read from the bytes, and only the key and the fields read as text are
+// decoded, each as the decoding of the whole line would have it.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "exchange/TJGdataAccess.h"
@@ -30,6 +34,13 @@ class detail::TJGdataAccess::LineReader {
   // Whether lines of four plain numbers skip the splitting (a fast path,
   // decided when the reader is made).
   bool ScansFourNumbers() const { return fourNumbers_; }
+
+  // Before the first of ReadBytes: how the lines' bytes decode, as UTF-8 or
+  // in the code page.
+  void StartBytes(bool utf8);
+  // Read and ReadSplit for the bytes of a line of a code page or UTF-8 file.
+  void ReadBytes(std::string_view line);
+  void ReadSplitBytes(std::string_view line);
 
   // The handlers, each named after what its lines carry; the rule numbers
   // are those of the dispatch table.
@@ -93,10 +104,25 @@ class detail::TJGdataAccess::LineReader {
   static uint8_t SearchRule(std::u16string_view key, int32_t n);
 
  private:
-  // The fields of the line being read.
-  std::u16string_view Field(int32_t k) const { return fields_.Field(k); }
-  double Dbl(int32_t k) const { return MyFunc::TextToFloat(Field(k)); }
-  int32_t Num(int32_t k) const { return MyFunc::TextToInt(Field(k)); }
+  // The line's fields split, its key set: dispatched.
+  void Dispatch();
+  void ReadSplitUnits(std::u16string_view line);
+  // The text of a byte field, into `out`: control characters dropped, as
+  // splitting the decoded line drops them.
+  void Decode(std::string_view bytes, std::u16string& out) const;
+
+  // The fields of the line being read: numbers read from the bytes of a
+  // byte line, from the text of any other.
+  double Dbl(int32_t k) const {
+    return byteLine_ ? ByteDbl(bytes_.Field(k)) : MyFunc::TextToFloat(fields_.Field(k));
+  }
+  int32_t Num(int32_t k) const {
+    return byteLine_ ? ByteNum(bytes_.Field(k)) : MyFunc::TextToInt(fields_.Field(k));
+  }
+  double ByteDbl(std::string_view f) const;
+  int32_t ByteNum(std::string_view f) const;
+  // Field k as text, valid until the next call.
+  std::u16string_view Text(int32_t k);
   // The key from position `from` on (the key is at least that long).
   std::u16string_view Rest(size_t from) const { return key_.substr(from); }
   int32_t NumAfter(size_t from) const { return MyFunc::TextToInt(Rest(from)); }
@@ -104,6 +130,7 @@ class detail::TJGdataAccess::LineReader {
   // After an entity of rules 29 to 41: attribute bits and point number
   // apply to one entity, and a curve or dimension ends.
   void CloseEntity();
+  std::u16string JoinedName();
   void PutLineOrDimLine(double x1, double y1, double x2, double y2);
   void FillText(TJwwEntText& t, int32_t no);
   void AddSolid2(double x1, double y1, double x2, double y2);
@@ -113,9 +140,18 @@ class detail::TJGdataAccess::LineReader {
 
   TJGdata& g_;
   const bool fourNumbers_ = platform::FastPathOn(platform::kFourNumbers);
+  const bool plainDecimal_ = platform::FastPathOn(platform::kPlainDecimal);
   LineFields fields_;
   int32_t n_ = 0;  // N
   std::u16string_view key_;
+  // Byte lines: how they decode, their fields, and the decoded key, text
+  // field and (where it must be split as text) line.
+  bool utf8_ = false;
+  bool runs_ = true;  // ByteFields::Split's `runs`
+  const platform::LeadTable* lead_ = nullptr;
+  bool byteLine_ = false;  // the line being read is in bytes_
+  ByteFields bytes_;
+  std::u16string keyText_, text_, lineText_;
 };
 
 using LineReader = detail::TJGdataAccess::LineReader;

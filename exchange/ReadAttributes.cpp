@@ -33,30 +33,30 @@ int32_t LayerDigit(std::u16string_view key) {
   return ValidLayer(v) ? v : 0;
 }
 
+}  // namespace
+
 // A name line: the rest of the key after its three letters, then a blank
 // and each further field.
-std::u16string JoinedName(std::u16string_view rest, const LineFields& fields) {
-  std::u16string name(rest);
-  for (int32_t k = 1; k < fields.count; ++k) {
+std::u16string LineReader::JoinedName() {
+  std::u16string name(Rest(3));
+  for (int32_t k = 1; k < n_; ++k) {
     name += u' ';
-    name += fields.Field(k);
+    name += Text(k);
   }
   return name;
 }
 
-}  // namespace
-
 void LineReader::GroupName() {
   const int32_t grp = g_.w_LGrp;
   if (ValidLayer(grp) && static_cast<size_t>(grp) < g_.LGrpName.size()) {
-    g_.LGrpName[static_cast<size_t>(grp)] = JoinedName(Rest(3), fields_);
+    g_.LGrpName[static_cast<size_t>(grp)] = JoinedName();
   }
 }
 
 void LineReader::LayerName() {
   const size_t at = static_cast<size_t>(g_.w_LGrp) * 16 + static_cast<size_t>(g_.w_Lay);
   if (ValidLayer(g_.w_LGrp) && ValidLayer(g_.w_Lay) && at < g_.LayName.size()) {
-    g_.LayName[at] = JoinedName(Rest(3), fields_);
+    g_.LayName[at] = JoinedName();
   }
 }
 

@@ -67,7 +67,7 @@ void LineReader::FillText(TJwwEntText& t, int32_t no) {
   t.y1 = Dbl(2);
   t.x2 = Dbl(3);
   t.y2 = Dbl(4);
-  t.st.assign(Field(5));
+  t.st.assign(Text(5));
 }
 
 // A "cs" text in the dimension state closes a dimension: its line is the
@@ -105,7 +105,7 @@ void LineReader::Mark() {
 void LineReader::Block() {
   TJwwEntBlk& e = g_.AppendEntity(kEntBlk, g_.EntBlk, g_.EntBlkN);
   e.px = Dbl(1), e.py = Dbl(2);
-  e.nam.assign(Field(3));
+  e.nam.assign(Text(3));
   CloseEntity();
 }
 

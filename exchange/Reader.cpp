@@ -14,6 +14,8 @@
 #include "jwwgaibu/JwwGaibu.h"
 #include "jwwgaibu/MyFunc.h"
 #include "platform/Platform.h"
+#include "util/NumberBytes.h"
+#include "util/PlainDecimal.h"
 
 namespace JwwGaibu {
 
@@ -183,9 +185,54 @@ void LineReader::Read(u16string_view line) {
 
 void LineReader::ReadSplit(u16string_view line) {
   ++report.Lines;
+  ReadSplitUnits(line);
+}
+
+void LineReader::ReadSplitUnits(u16string_view line) {
+  byteLine_ = false;
   fields_.Split(line);
   n_ = fields_.count;
   key_ = fields_.Field(0);
+  Dispatch();
+}
+
+void LineReader::StartBytes(bool utf8) {
+  static constexpr platform::LeadTable kNoLead{};
+  utf8_ = utf8;
+  lead_ = utf8 ? &kNoLead : &platform::CodePageLeadBytes();
+  runs_ = utf8 || platform::CodePageRunsAboveAscii();
+}
+
+void LineReader::ReadBytes(std::string_view line) {
+  if (double v[4]; fourNumbers_ && ScanFourDecimals(line, v)) {
+    AddLineOrDimLine(v[0], v[1], v[2], v[3]);
+    return;
+  }
+  ReadSplitBytes(line);
+}
+
+void LineReader::ReadSplitBytes(std::string_view line) {
+  ++report.Lines;
+  if (!bytes_.Split(line, *lead_, runs_)) {
+    // Only its text can be split: the whole line decoded, as the file's
+    // decoding gives it.
+    lineText_.clear();
+    if (utf8_) {
+      platform::AppendFromUtf8(lineText_, line);
+    } else {
+      platform::AppendFromCodePage(lineText_, line);
+    }
+    ReadSplitUnits(lineText_);
+    return;
+  }
+  byteLine_ = true;
+  n_ = bytes_.count;
+  Decode(bytes_.Field(0), keyText_);
+  key_ = keyText_;
+  Dispatch();
+}
+
+void LineReader::Dispatch() {
   if (n_ == 1 && key_.empty()) return;
   const uint8_t rule = SearchRule(key_, n_);
   if (rule != kNoRule) {
@@ -193,6 +240,51 @@ void LineReader::ReadSplit(u16string_view line) {
   } else {
     ++report.Unknown;
   }
+}
+
+void LineReader::Decode(std::string_view bytes, std::u16string& out) const {
+  if (!platform::HasHighByte(bytes)) {
+    out.resize(bytes.size());
+    for (size_t i = 0; i < bytes.size(); ++i) out[i] = static_cast<unsigned char>(bytes[i]);
+    return;
+  }
+  out.clear();
+  if (utf8_) {
+    platform::AppendFromUtf8(out, bytes);  // the file's reader checked it
+  } else {
+    platform::AppendFromCodePage(out, bytes);
+  }
+  std::erase_if(out, [](char16_t c) { return c < u' '; });
+}
+
+// A field with a byte from 0x80 up is no number; its decoded text is read
+// all the same, as the decoded line's field would be.
+double LineReader::ByteDbl(std::string_view f) const {
+  // Most fields are plain decimals, read here as TextToFloat reads them.
+  const char* p = f.data();
+  const char* const end = p + f.size();
+  if (double plain; plainDecimal_ && MyFunc::plain::ScanDecimal(p, end, plain) && p == end) {
+    return plain;
+  }
+  const double v = MyFunc::bytes::TextToFloat(f);
+  if (v != 0 || !platform::HasHighByte(f)) return v;
+  std::u16string text;
+  Decode(f, text);
+  return MyFunc::TextToFloat(text);
+}
+
+int32_t LineReader::ByteNum(std::string_view f) const {
+  const int32_t v = MyFunc::bytes::TextToInt(f);
+  if (v != 0 || !platform::HasHighByte(f)) return v;
+  std::u16string text;
+  Decode(f, text);
+  return MyFunc::TextToInt(text);
+}
+
+u16string_view LineReader::Text(int32_t k) {
+  if (!byteLine_) return fields_.Field(k);
+  Decode(bytes_.Field(k), text_);
+  return text_;
 }
 
 uint8_t LineReader::SearchRule(u16string_view key, int32_t n) {

@@ -13,126 +13,10 @@
 #include "jwwgaibu/MyFunc.h"
 #include "platform/FastPaths.h"
 #include "platform/Platform.h"
-#include "platform/TextBytes.h"
 
 namespace JwwGaibu {
 
 namespace {
-
-// A piece's buffer grows by at least this much.
-constexpr size_t kGrowBytes = size_t{1} << 16;
-
-// Appends a stored line and CR LF in the file's encoding. ASCII is the same
-// in the code page and in UTF-8; other runs are encoded from UTF-16. CR, LF
-// and NUL would split the line in the file (or end the text for the host),
-// so each becomes a blank.
-void BlankBreaks(char* p, size_t n) {
-  for (size_t k = 0; k < n; ++k) {
-    if (p[k] == '\r' || p[k] == '\n' || p[k] == '\0') p[k] = ' ';
-  }
-}
-
-// Whether a word of ASCII bytes holds a CR, LF or NUL.
-bool HasBreak(uint64_t w) {
-  constexpr uint64_t kOnes = 0x0101010101010101ull;
-  constexpr uint64_t kHigh = 0x8080808080808080ull;
-  auto hasZero = [](uint64_t v) { return ((v - kOnes) & ~v & kHigh) != 0; };
-  return hasZero(w) || hasZero(w ^ (kOnes * '\r')) || hasZero(w ^ (kOnes * '\n'));
-}
-
-void AppendFileLine(std::string& out, std::string_view stored, bool utf8, std::u16string& run) {
-  const char* p = stored.data();
-  const size_t n = stored.size();
-  for (size_t i = 0; i < n;) {
-    const size_t ascii = platform::AsciiPrefix(p + i, n - i);
-    const size_t old = out.size();
-    out.append(p + i, ascii);
-    BlankBreaks(out.data() + old, ascii);
-    i += ascii;
-    size_t j = i;
-    while (j < n && static_cast<unsigned char>(p[j]) >= 0x80) ++j;
-    if (j == i) continue;
-    run.clear();
-    platform::AppendWtf8AsUtf16(run, std::string_view(p + i, j - i));
-    if (utf8) {
-      platform::AppendToUtf8(out, run);
-    } else {
-      platform::AppendToCodePage(out, run);
-    }
-    i = j;
-  }
-  out.append("\r\n");
-}
-
-// Copies a line of ASCII without CR, LF or NUL, most command lines, to q
-// a word at a time; false for any other line (q's bytes then unspecified).
-bool CopyPlainLine(const char* p, size_t n, char* q) {
-  constexpr uint64_t kHigh = 0x8080808080808080ull;
-  auto plain = [](uint64_t w) { return (w & kHigh) == 0 && !HasBreak(w); };
-  if (n < 8) {
-    for (size_t k = 0; k < n; ++k) {
-      const auto c = static_cast<unsigned char>(p[k]);
-      if (c >= 0x80 || c == '\r' || c == '\n' || c == '\0') return false;
-      q[k] = p[k];
-    }
-    return true;
-  }
-  uint64_t w;
-  for (size_t k = 0; k + 8 < n; k += 8) {
-    std::memcpy(&w, p + k, 8);
-    if (!plain(w)) return false;
-    std::memcpy(q + k, &w, 8);
-  }
-  std::memcpy(&w, p + n - 8, 8);  // the last word, overlapping the one before
-  if (!plain(w)) return false;
-  std::memcpy(q + n - 8, &w, 8);
-  return true;
-}
-
-// Encodes pieces of the buffer in the file's encoding into a buffer of its
-// own, which only ever grows: a plain line is copied as it is, any other
-// through AppendFileLine.
-class PieceEncoder {
- public:
-  // `mem` is null for a buffer that never stored a line.
-  PieceEncoder(const detail::LineStore* mem, bool utf8) : mem_(mem), utf8_(utf8) {}
-
-  // Lines [from, to), valid until the next call.
-  std::string_view Encode(size_t from, size_t to) {
-    size_t used = 0;
-    auto room = [&](size_t n) {
-      if (out_.size() - used < n) out_.resize(std::max(2 * out_.size(), used + n + kGrowBytes));
-      return out_.data() + used;
-    };
-    auto encode = [&](std::string_view line) {
-      const size_t n = line.size();
-      char* q = room(n + 2);
-      if (words_ && CopyPlainLine(line.data(), n, q)) {
-        q[n] = '\r';
-        q[n + 1] = '\n';
-        used += n + 2;
-        return;
-      }
-      other_.clear();
-      AppendFileLine(other_, line, utf8_, run_);
-      std::memcpy(room(other_.size()), other_.data(), other_.size());
-      used += other_.size();
-    };
-    if (mem_ != nullptr) {
-      mem_->ForEach(from, to, encode);
-    } else {
-      for (size_t i = from; i < to; ++i) encode(std::string_view());
-    }
-    return std::string_view(out_.data(), used);
-  }
-
- private:
-  const detail::LineStore* mem_;
-  const bool utf8_;
-  const bool words_ = platform::FastPathOn(platform::kWordCopy);  // CopyPlainLine
-  std::string out_, other_;
-  std::u16string run_;
-};
 
 std::atomic<size_t> pieceLines{4096};
 
@@ -165,7 +49,7 @@ void TJGdata::SendMem(std::u16string_view s) try {
   const size_t length = t_Mem.size();
   const size_t i = NextMemLine();
   try {
-    t_Mem.Set(i, s);
+    t_Mem.Set(i, s, MojiCode || platform::ActiveCodePage() == 65001);
   } catch (...) {
     t_Mem.resize(length);  // the length follows the count
     throw;
@@ -225,13 +109,14 @@ bool TJGdata::SaveTempFile(const std::u16string& fn) {
       bool ok = !utf8 || file.Write("\xEF\xBB\xBF");
       if (n == 0) {
         ok = ok && file.Write("hq\r\n");
+      } else if (t_Mem.store_ == nullptr) {
+        for (size_t i = 0; ok && i < n; ++i) ok = file.Write("\r\n");  // never stored a line
       } else {
-        // The file is encoded and written a piece of lines at a time.
-        PieceEncoder encoder(t_Mem.store_.get(), utf8);
-        const size_t lines = pieceLines;
-        for (size_t from = 0; ok && from < n; from += lines) {
-          ok = file.Write(encoder.Encode(from, std::min(n, from + lines)));
-        }
+        // The lines as they are stored are the file's bytes, or encoded a
+        // piece of lines at a time.
+        ok = ok &&
+             t_Mem.store_->Write(n, utf8, platform::FastPathOn(platform::kStoredLines), pieceLines,
+                                 [&file](std::string_view bytes) { return file.Write(bytes); });
       }
       written = ok && file.Commit();
     } catch (...) {

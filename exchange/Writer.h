@@ -58,8 +58,9 @@ class KeyLine {
 
 namespace detail {
 
-// Lines in a piece (default 4096); tests lower it so that small buffers
-// cross pieces. Returns the previous value.
+// Lines in a piece (default 4096) where lines are encoded to be written;
+// tests lower it so that small buffers cross pieces. Returns the previous
+// value.
 size_t SetWritePieceLines(size_t lines);
 }  // namespace detail
 

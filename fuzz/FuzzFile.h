@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "exchange/LineTexts.h"
 #include "exchange/ReadAhead.h"
 #include "exchange/Writer.h"
 #include "platform/Platform.h"
@@ -53,13 +52,11 @@ inline std::string WithMark(const uint8_t* data, size_t size) {
   return bytes;
 }
 
-// The read's batches, the echo's line-text blocks (ahead from the first
-// entry on) and the writer's pieces a few lines long, so that small inputs go
-// through the read's worker and the echo's line texts ahead.
-inline void LowerThresholds(size_t batchLines, size_t aheadBlock, size_t pieceLines) {
+// The read's batches and the writer's pieces a few lines long, so that small
+// inputs go through the read's worker and cross pieces.
+inline void LowerThresholds(size_t batchLines, size_t pieceLines) {
+  platform::hooks::SetUsableProcessors(2);  // the worker takes part on any machine
   JwwGaibu::detail::SetReadAheadBatchLines(batchLines);
-  JwwGaibu::detail::SetLineTextsMinEntries(0);
-  JwwGaibu::detail::SetLineTextsBlock(aheadBlock);
   JwwGaibu::detail::SetWritePieceLines(pieceLines);
 }
 

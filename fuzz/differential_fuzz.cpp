@@ -1,15 +1,17 @@
 // The fast paths against the plain code on arbitrary bytes, with and without
-// each byte-order mark. The second byte picks the thresholds and blocks of
-// the workers, all small, so that the read's worker and the echo's line
-// texts hand over every few lines. Oracle: the model read, and the file of
-// each echo, are those of the plain one-thread code.
+// each byte-order mark. The first byte picks the read's batches and the
+// writer's pieces, all small, so that the read's worker hands over every few
+// lines; with its top bit chunks of the file a few bytes long, so that every
+// byte falls at a chunk's edge somewhere; its bit 6 has the library run as on
+// one processor.
+// Oracle: the model read, and the file of each echo, are those of the plain
+// one-thread code.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "FuzzFile.h"
-#include "exchange/LineTexts.h"
 #include "exchange/ReadAhead.h"
 #include "jwwgaibu/JwwGaibu.h"
 #include "platform/FastPaths.h"
@@ -82,11 +84,11 @@ std::string Echoes(TJGdata& g, const std::u16string& out) {
   return files;
 }
 
-// How often the workers took part, printed when the run ends.
+// How often the read's worker took part, printed when the run ends.
 struct Report {
   ~Report() {
-    std::fprintf(stderr, "workers: %zu batches read ahead, %zu line texts formatted ahead\n",
-                 JwwGaibu::detail::ReadAheadBatchesApplied(), JwwGaibu::detail::LineTextsUsed());
+    std::fprintf(stderr, "workers: %zu batches read ahead\n",
+                 JwwGaibu::detail::ReadAheadBatchesApplied());
   }
 } report;
 
@@ -106,9 +108,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string want = Echoes(plain, out);
 
   platform::hooks::SetFastPaths(platform::kAllFastPaths);
-  fuzz::LowerThresholds(1 + (knobs & 3), 1 + (knobs >> 2 & 3), 1 + (knobs >> 4 & 7));
+  fuzz::LowerThresholds(1 + (knobs & 7), 1 + (knobs >> 3 & 7));
+  platform::hooks::SetTextChunk((knobs & 0x80) != 0 ? 8 + 2 * (knobs & 7) : 0);
+  // One processor: no workers, and lines with text beyond ASCII split on
+  // their bytes by the reader (with two, the reading thread decodes them).
+  platform::hooks::SetUsableProcessors((knobs & 0x40) != 0 ? 1 : 2);
   TJGdata fast;
-  if (fast.OpenTempFile(in) != readPlain || !SameModel(plain, fast)) std::abort();
+  const bool readFast = fast.OpenTempFile(in);
+  platform::hooks::SetTextChunk(0);
+  if (readFast != readPlain || !SameModel(plain, fast)) std::abort();
   if (Echoes(fast, out) != want) std::abort();
   return 0;
 }

@@ -184,7 +184,7 @@ bool SameEntities(const TJGdata& a, const TJGdata& b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::LowerThresholds(2, 2, 3);
+  fuzz::LowerThresholds(2, 3);
   return 0;
 }
 

@@ -16,15 +16,19 @@ inline constexpr uint32_t kReadWorker = 1u << 0;
 inline constexpr uint32_t kFourNumbers = 1u << 1;
 // TextToFloat reads a plain decimal without validating it.
 inline constexpr uint32_t kPlainDecimal = 1u << 2;
-// The echo's line texts are formatted ahead on a worker.
-inline constexpr uint32_t kEchoAhead = 1u << 3;
 // A short fixed-point number is formatted in registers.
-inline constexpr uint32_t kShortNumbers = 1u << 4;
-// The writer copies a plain line a word at a time.
-inline constexpr uint32_t kWordCopy = 1u << 5;
+inline constexpr uint32_t kShortNumbers = 1u << 3;
+// The writer writes the lines from where they are stored, as the file's
+// bytes, not each encoded anew.
+inline constexpr uint32_t kStoredLines = 1u << 4;
 // The output buffer indexes every sixteenth line, not each.
-inline constexpr uint32_t kCompactLines = 1u << 6;
-inline constexpr uint32_t kAllFastPaths = (1u << 7) - 1;
+inline constexpr uint32_t kCompactLines = 1u << 5;
+// A code page or UTF-8 file's lines are split on their bytes, their
+// numbers read from the bytes and only their text fields decoded.
+inline constexpr uint32_t kByteLines = 1u << 6;
+// SSE2: a byte line's end is found sixteen bytes at a time.
+inline constexpr uint32_t kLineScan = 1u << 7;
+inline constexpr uint32_t kAllFastPaths = (1u << 8) - 1;
 
 namespace detail {
 inline std::atomic<uint32_t> fastPaths{kAllFastPaths};

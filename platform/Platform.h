@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/TextBytes.h"
+
 namespace platform {
 
 // Active ANSI code page: GetACP() on Windows, 932 on POSIX. 65001 is UTF-8.
@@ -22,6 +24,15 @@ void AppendFromCodePage(std::u16string& out, std::string_view bytes);
 // Encodes text in the active code page and appends it; characters the code
 // page cannot represent become its default character.
 void AppendToCodePage(std::string& out, std::u16string_view text);
+// The lead bytes of the active code page's two-byte characters (none for
+// UTF-8 or a single-byte code page): what RunEnd takes.
+const LeadTable& CodePageLeadBytes();
+// Whether every run of code page bytes (RunEnd) decodes to one code unit at
+// least, each from U+0080 up, whatever bytes its lead bytes take: then no run
+// gives a blank, tab, quote, equals sign or control character, and a line of
+// such bytes can be split into fields before it is decoded. Known for code
+// page 932 and UTF-8; on Windows found out for the active code page once.
+bool CodePageRunsAboveAscii();
 // Strict UTF-8 decoding; false (and `out` unspecified) on any invalid sequence.
 bool AppendFromUtf8(std::u16string& out, std::string_view bytes);
 // UTF-8 encoding; unpaired surrogates become U+FFFD.
@@ -46,6 +57,14 @@ enum class TextRead { kRead, kFailed, kUndecodable };
 // kUndecodable the file has no lines, whatever arrived before).
 TextRead ReadTextFileLines(const std::u16string& path, TextEncoding& encoding,
                            const std::function<void(std::u16string_view)>& onLine);
+// The same for a code page or UTF-8 file, whose lines go to `onBytes` as
+// the bytes they are (a UTF-8 file's checked all the same): for a reader that
+// decodes only what it needs, as AppendFromCodePage or AppendFromUtf8 would.
+// A UTF-16 file's lines are decoded and go to `onUnits`. `encoding` holds
+// the file's encoding from the first line on.
+TextRead ReadTextFileByteLines(const std::u16string& path, TextEncoding& encoding,
+                               const std::function<void(std::string_view)>& onBytes,
+                               const std::function<void(std::u16string_view)>& onUnits);
 // The same, collecting the lines: none unless the file was read whole, so an
 // undecodable UTF-8 file gives true and no lines; false when it was not read.
 bool ReadTextFile(const std::u16string& path, TextEncoding& encoding, std::vector<std::u16string>& lines);
@@ -131,6 +150,11 @@ void FreePages(void* p, size_t bytes);
 // can (Linux): cheaper than a fault for each page. Nothing else changes.
 void PreparePages(void* p, size_t bytes);
 
+// The processors this process may run on: its affinity (sched_getaffinity,
+// GetProcessAffinityMask), not the machine's count; at least 1. Asked once
+// per operation that may start a worker thread.
+int UsableProcessors();
+
 // Full path of the running program file.
 std::u16string ProgramPath();
 // Directory separator of this platform.
@@ -182,6 +206,13 @@ PageProbe SetPageProbe(PageProbe probe);
 size_t PageBytesInUse();
 size_t PageBytesPeak();
 void ResetPagePeak();
+// Text files are read in chunks of `bytes` (even, at least 8; 0: the
+// reader's own choice), so that small files cross chunk edges. Returns the
+// previous setting.
+size_t SetTextChunk(size_t bytes);
+// UsableProcessors answers `n` from now on (0: the system's answer again).
+// Returns the previous setting.
+int SetUsableProcessors(int n);
 }  // namespace hooks
 
 // Escape key state. The default probe is GetAsyncKeyState on Windows and

@@ -14,20 +14,25 @@
 
 #include "jwwgaibu/MyFunc.h"
 #include "platform/FastPaths.h"
+#include "util/NumberBytes.h"
 #include "util/PlainDecimal.h"
 
 namespace MyFunc {
 
 namespace {
 
-constexpr bool IsDigit(char16_t c) {
-  return c >= u'0' && c <= u'9';
+// The number functions read UTF-16 units, or bytes as the units they widen
+// to (a byte from 0x80 up is no ASCII character, as such a unit is not).
+template <class Unit>
+constexpr bool IsDigit(Unit c) {
+  return c >= Unit('0') && c <= Unit('9');
 }
 
-int HexDigitValue(char16_t c) {
-  if (c >= u'0' && c <= u'9') return c - u'0';
-  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+template <class Unit>
+int HexDigitValue(Unit c) {
+  if (c >= Unit('0') && c <= Unit('9')) return c - Unit('0');
+  if (c >= Unit('a') && c <= Unit('f')) return c - Unit('a') + 10;
+  if (c >= Unit('A') && c <= Unit('F')) return c - Unit('A') + 10;
   return -1;
 }
 
@@ -118,6 +123,35 @@ void StoreBytes(char* out, uint64_t v) {
   }
 }
 
+// Most drawing numbers are a whole number of ten-thousandths: a below 1e8 for
+// which a * 10^4 rounded to an integer r converts back to a. r / 10^4 is
+// then a's 15-digit decimal (a lies within half a unit of its last place of
+// it, far less than half a step of 15 digits), written as the whole part
+// and up to four decimals without trailing zeros. Returns 0 for any other a
+// (positive, finite); at most 13 of the bytes at out are written.
+size_t FormatFourDecimals(double a, char* out) {
+  if (!(a < 1e8)) return 0;
+  const auto r = static_cast<int64_t>(a * 1e4 + 0.5);
+  if (r == 0 || static_cast<double>(r) / 1e4 != a) return 0;
+  const auto u = static_cast<uint64_t>(r);
+  const uint64_t whole = u / 10000, decimals = u % 10000;
+  // The whole part's digits without leading zeros, and the four decimals,
+  // the first digit of each in the lowest byte.
+  uint64_t digits = EightDigits(whole);
+  const int zeros = whole == 0 ? 7 : std::countr_zero(digits ^ 0x3030303030303030) / 8;
+  digits >>= 8 * zeros;
+  const int length = 8 - zeros;
+  StoreBytes(out, digits);
+  if (decimals == 0) return static_cast<size_t>(length);
+  const auto high = static_cast<uint32_t>(decimals / 100), low = static_cast<uint32_t>(decimals % 100);
+  const uint32_t four =
+      (high / 10 | (high % 10) << 8 | (low / 10) << 16 | (low % 10) << 24) | 0x30303030u;
+  const int trailing = std::countl_zero(four ^ 0x30303030u) / 8;
+  out[length] = '.';
+  for (int i = 0; i < 4; ++i) out[length + 1 + i] = static_cast<char>(four >> (8 * i));
+  return static_cast<size_t>(length + 5 - trailing);
+}
+
 // The usual drawing number, with at most 15 significant digits and written
 // without an exponent, in a few operations. a * 10^k rounded to an integer r
 // of 15 digits is the 15-digit decimal nearest to a, and it is a's text
@@ -127,6 +161,7 @@ void StoreBytes(char* out, uint64_t v) {
 // its length, or returns 0 for every other number. The text is put together
 // in registers: reading back bytes just stored in pieces stalls the processor.
 size_t FormatShortFixed(double a, char* out) {
+  if (const size_t n = FormatFourDecimals(a, out)) return n;
   constexpr int64_t kLow = 100000000000000, kHigh = 1000000000000000;
   // floor(log10(a)) or one less, from the binary exponent (log10 2 ~ 1233 / 4096).
   const int binary = static_cast<int>((std::bit_cast<uint64_t>(a) >> 52) & 0x7FF) - 1023;
@@ -269,10 +304,11 @@ size_t FormatFloat(double value, CharT* out) {
 }
 
 // Converts the validated ASCII number text in `text` with from_chars.
-double ParseValidated(std::u16string_view text, bool negative, char* buffer) {
+template <class Unit>
+double ParseValidated(std::basic_string_view<Unit> text, bool negative, char* buffer) {
   size_t length = 0;
   if (negative) buffer[length++] = '-';
-  for (char16_t c : text) buffer[length++] = static_cast<char>(c);
+  for (const Unit c : text) buffer[length++] = static_cast<char>(c);
   double value = 0;
   const auto r = std::from_chars(buffer, buffer + length, value);
   if (r.ec != std::errc() || r.ptr != buffer + length) return 0;
@@ -282,21 +318,22 @@ double ParseValidated(std::u16string_view text, bool negative, char* buffer) {
 // True when the validated number text (no sign) denotes a value above
 // 1.7976931348623157e308: the texts that round to the largest double from
 // above that bound are errors too.
-bool AboveLargestDecimal(std::u16string_view number) {
+template <class Unit>
+bool AboveLargestDecimal(std::basic_string_view<Unit> number) {
   constexpr std::string_view kLargest = "17976931348623157";  // 0.17976931348623157e309
   size_t end = 0;
-  while (end < number.size() && number[end] != u'e' && number[end] != u'E') ++end;
+  while (end < number.size() && number[end] != Unit('e') && number[end] != Unit('E')) ++end;
   // The value is 0.D x 10^(integerDigits - leadingZeros + exponent), D the
   // digits without their leading zeros.
   int64_t integerDigits = 0, leadingZeros = 0;
   bool point = false, significant = false;
   for (size_t i = 0; i < end; ++i) {
-    if (number[i] == u'.') {
+    if (number[i] == Unit('.')) {
       point = true;
       continue;
     }
     if (!point) ++integerDigits;
-    if (!significant && number[i] == u'0') {
+    if (!significant && number[i] == Unit('0')) {
       ++leadingZeros;
       continue;
     }
@@ -306,17 +343,17 @@ bool AboveLargestDecimal(std::u16string_view number) {
   int64_t exponent = 0;
   bool negative = false;
   for (size_t i = end + 1; i < number.size(); ++i) {
-    if (number[i] == u'-' || number[i] == u'+') {
-      negative = number[i] == u'-';
+    if (number[i] == Unit('-') || number[i] == Unit('+')) {
+      negative = number[i] == Unit('-');
       continue;
     }
-    exponent = std::min<int64_t>(exponent * 10 + (number[i] - u'0'), 1000000000);
+    exponent = std::min<int64_t>(exponent * 10 + (number[i] - Unit('0')), 1000000000);
   }
   const int64_t scale = integerDigits - leadingZeros + (negative ? -exponent : exponent);
   if (scale != 309) return scale > 309;
   size_t k = 0;
   for (size_t i = 0; i < end; ++i) {
-    if (number[i] == u'.') continue;
+    if (number[i] == Unit('.')) continue;
     if (leadingZeros > 0) {
       --leadingZeros;
       continue;
@@ -325,30 +362,30 @@ bool AboveLargestDecimal(std::u16string_view number) {
       if (number[i] != u'0') return true;
       continue;
     }
-    const char16_t bound = static_cast<char16_t>(kLargest[k++]);
+    const Unit bound = static_cast<Unit>(kLargest[k++]);
     if (number[i] != bound) return number[i] > bound;
   }
   return false;
 }
 
-}  // namespace
-
-int32_t TextToInt(std::u16string_view text) {
+template <class Unit>
+int32_t IntOf(std::basic_string_view<Unit> text) {
   const size_t n = text.size();
   size_t i = 0;
-  while (i < n && text[i] == u' ') ++i;
+  while (i < n && text[i] == Unit(' ')) ++i;
   bool negative = false;
-  if (i < n && (text[i] == u'-' || text[i] == u'+')) {
-    negative = text[i] == u'-';
+  if (i < n && (text[i] == Unit('-') || text[i] == Unit('+'))) {
+    negative = text[i] == Unit('-');
     ++i;
   }
   if (i >= n) return 0;
 
   bool hex = false;
-  if (text[i] == u'$' || text[i] == u'x' || text[i] == u'X') {
+  if (text[i] == Unit('$') || text[i] == Unit('x') || text[i] == Unit('X')) {
     hex = true;
     ++i;
-  } else if (text[i] == u'0' && i + 1 < n && (text[i + 1] == u'x' || text[i + 1] == u'X')) {
+  } else if (text[i] == Unit('0') && i + 1 < n &&
+             (text[i + 1] == Unit('x') || text[i + 1] == Unit('X'))) {
     hex = true;
     i += 2;
   }
@@ -369,12 +406,82 @@ int32_t TextToInt(std::u16string_view text) {
   }
   for (; i < n; ++i) {
     if (!IsDigit(text[i])) return 0;
-    value = value * 10 + static_cast<uint64_t>(text[i] - u'0');
+    value = value * 10 + static_cast<uint64_t>(text[i] - Unit('0'));
     if (value > 2147483648u) return 0;
   }
   if (negative) return static_cast<int32_t>(-static_cast<int64_t>(value));
   if (value > 2147483647u) return 0;
   return static_cast<int32_t>(value);
+}
+
+template <class Unit>
+double FloatOf(std::basic_string_view<Unit> text) {
+  const size_t n = text.size();
+  size_t i = 0;
+  while (i < n && text[i] == Unit(' ')) ++i;
+  // Most numbers in a drawing have few digits and no exponent.
+  const Unit* p = text.data() + i;
+  double fast = 0;
+  if (platform::FastPathOn(platform::kPlainDecimal) &&
+      plain::ScanDecimal(p, text.data() + n, fast) && p == text.data() + n)
+    return fast;
+
+  bool negative = false;
+  if (i < n && (text[i] == Unit('-') || text[i] == Unit('+'))) {
+    negative = text[i] == Unit('-');
+    ++i;
+    if (i >= n) return 0;
+  }
+  const size_t start = i;
+  bool mantissaDigits = false;
+  while (i < n && IsDigit(text[i])) ++i, mantissaDigits = true;
+  if (i < n && text[i] == Unit('.')) {
+    ++i;
+    while (i < n && IsDigit(text[i])) ++i, mantissaDigits = true;
+  }
+  if (i < n && (text[i] == Unit('e') || text[i] == Unit('E'))) {
+    ++i;
+    if (i < n && (text[i] == Unit('-') || text[i] == Unit('+'))) ++i;
+    const size_t exponentStart = i;
+    while (i < n && IsDigit(text[i])) ++i;
+    if (i == exponentStart) return 0;
+  }
+  if (i != n || !mantissaDigits) return 0;
+
+  // from_chars wants ASCII and no "+"; the number text is plain ASCII now.
+  const std::basic_string_view<Unit> number = text.substr(start);
+  char buffer[128];
+  double value = 0;
+  if (number.size() < sizeof buffer) {
+    value = ParseValidated(number, negative, buffer);
+  } else {
+    try {
+      std::string large(number.size() + 1, '\0');
+      value = ParseValidated(number, negative, large.data());
+    } catch (...) {
+      return 0;
+    }
+  }
+  if (std::fabs(value) == DBL_MAX && AboveLargestDecimal(number)) return 0;
+  return value;
+}
+
+}  // namespace
+
+int32_t TextToInt(std::u16string_view text) {
+  return IntOf(text);
+}
+
+double TextToFloat(std::u16string_view text) {
+  return FloatOf(text);
+}
+
+int32_t bytes::TextToInt(std::string_view text) {
+  return IntOf(text);
+}
+
+double bytes::TextToFloat(std::string_view text) {
+  return FloatOf(text);
 }
 
 std::u16string IntToText(int32_t value) {
@@ -392,57 +499,6 @@ void AppendIntText(std::u16string& out, int32_t value) {
 
 bool ScanPlainDecimal(const char16_t*& p, const char16_t* end, double& value) {
   return plain::ScanDecimal(p, end, value);
-}
-
-double TextToFloat(std::u16string_view text) {
-  const size_t n = text.size();
-  size_t i = 0;
-  while (i < n && text[i] == u' ') ++i;
-  // Most numbers in a drawing have few digits and no exponent.
-  const char16_t* p = text.data() + i;
-  double fast = 0;
-  if (platform::FastPathOn(platform::kPlainDecimal) && ScanPlainDecimal(p, text.data() + n, fast) &&
-      p == text.data() + n)
-    return fast;
-
-  bool negative = false;
-  if (i < n && (text[i] == u'-' || text[i] == u'+')) {
-    negative = text[i] == u'-';
-    ++i;
-    if (i >= n) return 0;
-  }
-  const size_t start = i;
-  bool mantissaDigits = false;
-  while (i < n && IsDigit(text[i])) ++i, mantissaDigits = true;
-  if (i < n && text[i] == u'.') {
-    ++i;
-    while (i < n && IsDigit(text[i])) ++i, mantissaDigits = true;
-  }
-  if (i < n && (text[i] == u'e' || text[i] == u'E')) {
-    ++i;
-    if (i < n && (text[i] == u'-' || text[i] == u'+')) ++i;
-    const size_t exponentStart = i;
-    while (i < n && IsDigit(text[i])) ++i;
-    if (i == exponentStart) return 0;
-  }
-  if (i != n || !mantissaDigits) return 0;
-
-  // from_chars wants ASCII and no "+"; the number text is plain ASCII now.
-  const std::u16string_view number = text.substr(start);
-  char buffer[128];
-  double value = 0;
-  if (number.size() < sizeof buffer) {
-    value = ParseValidated(number, negative, buffer);
-  } else {
-    try {
-      std::string large(number.size() + 1, '\0');
-      value = ParseValidated(number, negative, large.data());
-    } catch (...) {
-      return 0;
-    }
-  }
-  if (std::fabs(value) == DBL_MAX && AboveLargestDecimal(number)) return 0;
-  return value;
 }
 
 std::u16string FloatToText(double value) {

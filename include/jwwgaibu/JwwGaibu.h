@@ -944,11 +944,7 @@ class TJGdata {
   int32_t ConvLtp(int32_t t);
   int32_t ColToRGB(int32_t col);
 
-  // Resend routines of the echo. During an echo of a large model the line
-  // entities' values come formatted ahead by a worker (lineTexts_).
-  struct LineTexts;
-  LineTexts* lineTexts_ = nullptr;
-  void SendEntLine(int32_t i, const TJwwEntLine& e);
+  // Resend routines of the echo.
   void ResendEntry(const TJwwEntNo& e, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5,
                    int32_t a6, int32_t a7, int32_t a8);
   void R_Line(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5);

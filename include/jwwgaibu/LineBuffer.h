@@ -67,11 +67,14 @@ class LineBuffer {
   void resize(size_t n);
   // Empties the buffer and releases its storage.
   void clear();
-  // Stores `s` as line i (i < size()).
-  void Set(size_t i, std::u16string_view s);
-  // Room for line i of at most `bytes` bytes, to be written in place (ASCII
-  // is its own encoding) and then stored by Commit(i, length). Throws
-  // std::bad_alloc with nothing changed.
+  // Stores `s` as line i (i < size()), for a file in UTF-8 (`utf8`) or in
+  // the code page.
+  void Set(size_t i, std::u16string_view s, bool utf8);
+  // The store, made with the first line.
+  void Made();
+  // Room for line i of at most `bytes` bytes of ASCII without CR, LF or NUL
+  // (numbers and command letters), to be written in place and then stored
+  // by Commit(i, length). Throws std::bad_alloc with nothing changed.
   char* Reserve(size_t i, size_t bytes);
   void Commit(size_t i, size_t length);
 

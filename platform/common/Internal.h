@@ -21,11 +21,6 @@ inline void WidenAscii(const char* p, size_t n, char16_t* dst) {
   for (size_t i = 0; i < n; ++i) dst[i] = static_cast<unsigned char>(p[i]);
 }
 
-using LeadTable = std::array<bool, 256>;
-
-// Lead bytes of the active code page's two-byte characters (none for UTF-8).
-const LeadTable& CodePageLeadBytes();
-
 // Decodes bytes of an ASCII-compatible code page into `dst`, which has room
 // for one code unit per byte; returns the code units written. Bytes from 0x80
 // up form runs handed to `decodeRun(run, runSize, dst)`, which returns the
@@ -74,6 +69,10 @@ size_t EncodeByRuns(std::u16string_view text, char* dst, EncodeRun&& encodeRun) 
   }
   return written;
 }
+
+// The processors in this process's affinity, as the system tells it; 0 when
+// it cannot tell.
+int AffinityProcessors();
 
 // True when the bytes are well-formed UTF-8.
 bool IsValidUtf8(std::string_view bytes);
@@ -140,6 +139,10 @@ struct TextReadOptions {
 TextRead ReadTextFileLines(const std::u16string& path, TextEncoding& encoding,
                            const std::function<void(std::u16string_view)>& onLine,
                            const TextReadOptions& options);
+TextRead ReadTextFileByteLines(const std::u16string& path, TextEncoding& encoding,
+                               const std::function<void(std::string_view)>& onBytes,
+                               const std::function<void(std::u16string_view)>& onUnits,
+                               const TextReadOptions& options);
 
 // The test hooks, as the platform sources apply them. A read of up to n
 // bytes may read AllowedRead(n) bytes (-1: it must fail) and reports what it

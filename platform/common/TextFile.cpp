@@ -1,12 +1,19 @@
 // Text files as lists of lines: byte-order mark detection, line splitting and
 // decoding one line at a time into a reused buffer.
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <new>
 
+#include "platform/FastPaths.h"
 #include "platform/Platform.h"
 #include "platform/common/Internal.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace platform {
 
@@ -17,9 +24,13 @@ namespace {
 // read in one chunk of about its size.
 constexpr size_t kChunk = size_t{1} << 20;
 
-// The chunk size asked for (0: by the file's size), even for UTF-16 and
-// large enough for a byte-order mark and a UTF-8 sequence.
+// The chunk size of the test hook (0: none).
+std::atomic<size_t> hookChunk{0};
+
+// The chunk size asked for (0: the hook's, else by the file's size), even
+// for UTF-16 and large enough for a byte-order mark and a UTF-8 sequence.
 size_t ChunkSize(const detail::InputFile& file, size_t asked) {
+  if (asked == 0) asked = hookChunk;
   if (asked > 0) return std::max<size_t>(8, asked & ~size_t{1});
   const size_t hint = file.SizeHint();
   const size_t want = hint < kChunk ? hint + 2 : kChunk;
@@ -54,6 +65,27 @@ inline size_t BreakAt(const char* p, size_t n) {
   const size_t end = lf ? static_cast<size_t>(static_cast<const char*>(lf) - p) : n;
   const void* cr = std::memchr(p, '\r', end);
   return cr ? static_cast<size_t>(static_cast<const char*>(cr) - p) : end;
+}
+
+// The same sixteen bytes at a time (SSE2), one pass for both bytes: the C
+// library's memchr is not vectorised everywhere (msvcrt's is a byte loop).
+inline size_t BreakAtVector(const char* p, size_t n) {
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+  size_t k = 0;
+  for (; k + 16 <= n; k += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
+    const auto hit = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr))));
+    if (hit != 0) return k + static_cast<size_t>(std::countr_zero(hit));
+  }
+  for (; k < n; ++k) {
+    if (p[k] == '\n' || p[k] == '\r') return k;
+  }
+  return n;
+#else
+  return BreakAt(p, n);
+#endif
 }
 
 inline size_t BreakAt(const char16_t* p, size_t n) {
@@ -99,7 +131,12 @@ class LineSplitter {
   void Feed(const Unit* p, size_t n, Emit&& emit) {
     size_t i = breaks_.Begin(p, n);
     while (i < n) {
-      const size_t j = i + BreakAt(p + i, n - i);
+      size_t j;
+      if constexpr (sizeof(Unit) == 1) {
+        j = i + (vector_ ? BreakAtVector(p + i, n - i) : BreakAt(p + i, n - i));
+      } else {
+        j = i + BreakAt(p + i, n - i);
+      }
       if (j == n) {
         pending_.append(p + i, n - i);
         return;
@@ -124,6 +161,7 @@ class LineSplitter {
  private:
   std::basic_string<Unit> pending_;
   Breaks<Unit> breaks_;
+  const bool vector_ = FastPathOn(kLineScan);
 };
 
 // Widens the bytes before the first CR, LF or byte from 0x80 up into dst
@@ -149,9 +187,7 @@ size_t WidenPlain(const char* p, size_t n, char16_t* dst) {
 class ByteLineReader {
  public:
   ByteLineReader(bool utf8, size_t chunk)
-      : utf8_(utf8),
-        lead_(utf8 ? kNoLead : detail::CodePageLeadBytes()),
-        line_(new char16_t[chunk]) {}
+      : utf8_(utf8), lead_(utf8 ? kNoLead : CodePageLeadBytes()), line_(new char16_t[chunk]) {}
 
   // Whether the UTF-8 bytes held an invalid sequence; nothing is fed after.
   bool Invalid() const { return invalid_; }
@@ -211,7 +247,7 @@ class ByteLineReader {
   }
 
  private:
-  static constexpr detail::LeadTable kNoLead{};
+  static constexpr LeadTable kNoLead{};
 
   // False for bytes that are not valid UTF-8 (in a UTF-8 file).
   bool Decode(std::u16string& out, std::string_view bytes) {
@@ -234,7 +270,7 @@ class ByteLineReader {
 
   bool utf8_;
   bool invalid_ = false;
-  const detail::LeadTable& lead_;
+  const LeadTable& lead_;
   std::unique_ptr<char16_t[]> line_;  // room for a chunk's worth of units
   std::string pending_;               // bytes of a line begun in an earlier chunk
   std::u16string run_, whole_;
@@ -380,11 +416,47 @@ TextRead ReadByteLines(Chunks& in, bool utf8, const OnLine& onLine) {
   return lines.Invalid() ? TextRead::kUndecodable : TextRead::kRead;
 }
 
+using OnBytes = std::function<void(std::string_view)>;
+
+// Code page or UTF-8 bytes cut into lines, up to a NUL, as they are. A UTF-8
+// line is checked before it goes out: the first invalid one stops the reader.
+TextRead ReadRawLines(Chunks& in, bool utf8, const OnBytes& onBytes) {
+  LineSplitter<char> lines;
+  bool invalid = false;
+  auto emit = [&](const char* p, size_t n) {
+    if (invalid) return;
+    const std::string_view line(p, n);
+    if (utf8 && HasHighByte(line) && !detail::IsValidUtf8(line)) {
+      invalid = true;
+      return;
+    }
+    onBytes(line);
+  };
+  for (;;) {
+    size_t len = static_cast<size_t>(in.got);
+    const void* nul = std::memchr(in.buffer + in.from, 0, len - in.from);  // ends the text
+    if (nul != nullptr) len = static_cast<size_t>(static_cast<const char*>(nul) - in.buffer);
+    lines.Feed(in.buffer + in.from, len - in.from, emit);
+    if (invalid) return TextRead::kUndecodable;
+    if (nul != nullptr) {
+      lines.Finish(emit);
+      if (invalid) return TextRead::kUndecodable;
+      return utf8 ? CheckAfterNul(in, len + 1) : TextRead::kRead;
+    }
+    if (in.Last()) break;
+    if (!in.Next(0)) return TextRead::kFailed;
+  }
+  lines.Finish(emit);
+  return invalid ? TextRead::kUndecodable : TextRead::kRead;
+}
+
 // Every encoding is read in one pass through the one handle; UTF-8 is
-// checked as it is decoded. What was read is the file as it was opened only
-// if the file has not changed by the end.
-TextRead ReadLines(const std::u16string& path, TextEncoding& encoding, const OnLine& onLine,
-                   const detail::TextReadOptions& options) {
+// checked as it is read. `body(in, encoding)` reads the text after the
+// byte-order mark. What was read is the file as it was opened only if the
+// file has not changed by the end.
+template <class Body>
+TextRead ReadLines(const std::u16string& path, TextEncoding& encoding,
+                   const detail::TextReadOptions& options, Body&& body) {
   encoding = TextEncoding::CodePage;
   detail::InputFile file(path);
   if (!file.IsOpen()) return TextRead::kFailed;
@@ -395,15 +467,18 @@ TextRead ReadLines(const std::u16string& path, TextEncoding& encoding, const OnL
   if (!in.Next(0)) return TextRead::kFailed;
   in.from = MarkLength(std::string_view(in.buffer, static_cast<size_t>(in.got)), encoding);
 
-  TextRead result = TextRead::kFailed;
-  if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) {
-    if (ReadUtf16Lines(in, encoding == TextEncoding::Utf16BE, onLine)) result = TextRead::kRead;
-  } else {
-    const bool utf8 = encoding == TextEncoding::Utf8;
-    result = ReadByteLines(in, utf8, onLine);
-  }
+  const TextRead result = body(in, encoding);
   if (result != TextRead::kFailed && !file.Unchanged()) return TextRead::kFailed;
   return result;
+}
+
+bool Utf16(TextEncoding encoding) {
+  return encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE;
+}
+
+TextRead ReadUtf16(Chunks& in, TextEncoding encoding, const OnLine& onLine) {
+  return ReadUtf16Lines(in, encoding == TextEncoding::Utf16BE, onLine) ? TextRead::kRead
+                                                                       : TextRead::kFailed;
 }
 
 }  // namespace
@@ -413,13 +488,38 @@ namespace detail {
 TextRead ReadTextFileLines(const std::u16string& path, TextEncoding& encoding, const OnLine& onLine,
                            const TextReadOptions& options) {
   try {
-    return ReadLines(path, encoding, onLine, options);
+    return ReadLines(path, encoding, options, [&](Chunks& in, TextEncoding e) {
+      if (Utf16(e)) return ReadUtf16(in, e, onLine);
+      return ReadByteLines(in, e == TextEncoding::Utf8, onLine);
+    });
   } catch (const std::bad_alloc&) {
     return TextRead::kFailed;  // a line or a buffer did not fit in memory
   }
 }
 
+TextRead ReadTextFileByteLines(const std::u16string& path, TextEncoding& encoding,
+                               const OnBytes& onBytes, const OnLine& onUnits,
+                               const TextReadOptions& options) {
+  try {
+    return ReadLines(path, encoding, options, [&](Chunks& in, TextEncoding e) {
+      if (Utf16(e)) return ReadUtf16(in, e, onUnits);
+      return ReadRawLines(in, e == TextEncoding::Utf8, onBytes);
+    });
+  } catch (const std::bad_alloc&) {
+    return TextRead::kFailed;
+  }
+}
+
 }  // namespace detail
+
+TextRead ReadTextFileByteLines(const std::u16string& path, TextEncoding& encoding,
+                               const OnBytes& onBytes, const OnLine& onUnits) {
+  return detail::ReadTextFileByteLines(path, encoding, onBytes, onUnits, {});
+}
+
+size_t hooks::SetTextChunk(size_t bytes) {
+  return hookChunk.exchange(bytes);
+}
 
 TextRead ReadTextFileLines(const std::u16string& path, TextEncoding& encoding,
                            const OnLine& onLine) {

@@ -15,13 +15,13 @@ namespace {
 
 constexpr char16_t kReplacement = u'\u30FB';  // katakana middle dot
 
-constexpr detail::LeadTable MakeLeadTable() {
-  detail::LeadTable t{};
+constexpr LeadTable MakeLeadTable() {
+  LeadTable t{};
   for (int b = 0x81; b <= 0x9F; ++b) t[b] = true;
   for (int b = 0xE0; b <= 0xFC; ++b) t[b] = true;
   return t;
 }
-constexpr detail::LeadTable kLead = MakeLeadTable();
+constexpr LeadTable kLead = MakeLeadTable();
 
 // The single bytes iconv rejects but Windows maps; U+30FB for any other
 // undecodable byte.
@@ -151,8 +151,14 @@ int ActiveCodePage() {
   return 932;
 }
 
-const detail::LeadTable& detail::CodePageLeadBytes() {
+const LeadTable& CodePageLeadBytes() {
   return kLead;
+}
+
+// glibc's CP932 and the replacements above give every character, and every
+// lead byte with whatever byte it takes, one code unit from U+0080 up.
+bool CodePageRunsAboveAscii() {
+  return true;
 }
 
 void AppendFromCodePage(std::u16string& out, std::string_view bytes) {

@@ -12,7 +12,7 @@ namespace {
 struct CodePage {
   UINT number = 0;
   bool utf8 = false;
-  detail::LeadTable lead{};
+  LeadTable lead{};
 };
 
 const CodePage& Active() {
@@ -37,8 +37,50 @@ int ActiveCodePage() {
   return static_cast<int>(Active().number);
 }
 
-const detail::LeadTable& detail::CodePageLeadBytes() {
+const LeadTable& CodePageLeadBytes() {
   return Active().lead;
+}
+
+// Every byte from 0x80 up that opens no pair, and every lead byte with each
+// byte it may take, each run followed by "A", decoded as AppendFromCodePage
+// decodes them: each run must give units from U+0080 up only, one at least;
+// and so must each lead byte alone, as it ends a line.
+bool CodePageRunsAboveAscii() {
+  static const bool above = [] {
+    const CodePage& cp = Active();
+    if (cp.utf8) return true;  // U+FFFD or the character itself
+    auto aboveAscii = [](std::u16string_view units) {
+      for (const char16_t c : units) {
+        if (c < 0x80) return false;
+      }
+      return !units.empty();
+    };
+    std::string runs;
+    for (int b = 0x80; b < 0x100; ++b) {
+      if (!cp.lead[b]) {
+        runs += static_cast<char>(b);
+        runs += 'A';
+        continue;
+      }
+      for (int t = 1; t < 0x100; ++t) {
+        if (t == '\r' || t == '\n') continue;
+        runs += static_cast<char>(b);
+        runs += static_cast<char>(t);
+        runs += 'A';
+      }
+      std::u16string alone;
+      AppendFromCodePage(alone, std::string(1, static_cast<char>(b)));
+      if (!aboveAscii(alone)) return false;
+    }
+    std::u16string units;
+    AppendFromCodePage(units, runs);
+    size_t from = 0;
+    for (size_t a; (a = units.find(u'A', from)) != std::u16string::npos; from = a + 1) {
+      if (!aboveAscii(std::u16string_view(units).substr(from, a - from))) return false;
+    }
+    return from == units.size();
+  }();
+  return above;
 }
 
 void AppendFromCodePage(std::u16string& out, std::string_view bytes) {

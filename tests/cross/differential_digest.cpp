@@ -2,7 +2,8 @@
 // share of the differential test's drawings (see same-bytes.sh):
 //   differential_digest write DIR   writes the drawings into DIR
 //   differential_digest read DIR    reads each, echoes it eight ways, writes
-//                                   each echo and prints a digest a file
+//                                   each echo and prints a digest a file, and
+//                                   one of what no echo writes back
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
     std::printf("%s %d", name.c_str(), g->EntN);
     std::vector<std::string> files;
     if (!differential::EchoFiles(*g, PathIn(argv[2], "out"), files)) return 1;
+    files.push_back(differential::UnechoedFields(*g));
     for (const std::string& file : files) {
       std::printf(" %016llx", static_cast<unsigned long long>(Fnv1a(file)));
     }

@@ -1,8 +1,8 @@
 // The fast paths give the plain code's bytes at every size: each generated
 // drawing is read, echoed four ways and written with every fast path on
-// (at their own thresholds, and with thresholds and blocks lowered so that
-// the workers hand over every few lines) and with all of them off; the
-// records and the files must be the same.
+// (at their own thresholds, with thresholds and blocks lowered so that the
+// read's worker hands over every few lines, and as on one processor) and
+// with all of them off; the records and the files must be the same.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -16,7 +16,6 @@
 #include "Drawings.h"
 #include "ModelCompare.h"
 #include "Scoped.h"
-#include "exchange/LineTexts.h"
 #include "exchange/ReadAhead.h"
 #include "exchange/Writer.h"
 #include "platform/Platform.h"
@@ -55,21 +54,30 @@ constexpr size_t kDefault = SIZE_MAX;
 struct Paths {
   const char* name;
   uint32_t on;
-  size_t batchLines, aheadEntries, aheadBlock, pieceLines;  // kDefault: the library's
+  size_t batchLines, pieceLines;  // kDefault: the library's
+  size_t chunk;    // bytes the file is read in (0: the reader's own choice)
+  int processors;  // what the library is told it may run on
   bool Lowered() const { return batchLines != kDefault; }
+  bool Workers() const { return processors > 1; }
 };
-constexpr Paths kPlain{"plain", 0, kDefault, kDefault, kDefault, kDefault};
+constexpr Paths kPlain{"plain", 0, kDefault, kDefault, 0, 2};
+// Small blocks, and chunks of the file shorter than many lines, so that
+// every kind of byte falls at a chunk's edge somewhere. With two processors
+// the reading thread decodes the lines that hold text beyond ASCII; with
+// one, the reader splits them on their bytes.
 constexpr Paths kFast[] = {
-    {"fast", platform::kAllFastPaths, kDefault, kDefault, kDefault, kDefault},
-    {"fast, small blocks", platform::kAllFastPaths, 3, 0, 5, 7},
+    {"fast", platform::kAllFastPaths, kDefault, kDefault, 0, 2},
+    {"fast, small blocks", platform::kAllFastPaths, 3, 7, 46, 2},
+    {"fast, one processor", platform::kAllFastPaths, kDefault, 7, 46, 1},
 };
 
 class Running {
  public:
-  explicit Running(const Paths& p) : paths_(p.on) {
+  explicit Running(const Paths& p)
+      : paths_(p.on),
+        processors_(platform::hooks::SetUsableProcessors, p.processors),
+        chunk_(platform::hooks::SetTextChunk, p.chunk) {
     Set(batch_, detail::SetReadAheadBatchLines, p.batchLines);
-    Set(entries_, detail::SetLineTextsMinEntries, p.aheadEntries);
-    Set(block_, detail::SetLineTextsBlock, p.aheadBlock);
     Set(piece_, detail::SetWritePieceLines, p.pieceLines);
   }
 
@@ -81,7 +89,9 @@ class Running {
   }
 
   FastPathsFor paths_;
-  Setting batch_, entries_, block_, piece_;
+  Scoped<int> processors_;  // the workers take part on any machine
+  Scoped<size_t> chunk_;
+  Setting batch_, piece_;
 };
 
 class Differential : public ::testing::TestWithParam<differential::Drawing> {
@@ -140,14 +150,16 @@ TEST_P(Differential, FastPathsGiveThePlainBytes) {
     fast.push_back(Read(paths));
     JwwGaibu::test::ExpectSameModel(*plain, *fast.back());
     // The worker took part wherever the thresholds let it.
-    if (paths.Lowered() || d.entities > 20000) {
+    if (paths.Workers() && (paths.Lowered() || d.entities > 20000)) {
       EXPECT_GT(detail::ReadAheadBatchesApplied(), batches) << "no batch read on the worker";
+    }
+    if (!paths.Workers()) {
+      EXPECT_EQ(detail::ReadAheadBatchesApplied(), batches) << "a worker on one processor";
     }
   }
   const std::vector<std::string> want = Echoes(*plain, kPlain);
   for (size_t p = 0; p < std::size(kFast); ++p) {
     SCOPED_TRACE(kFast[p].name);
-    const size_t texts = detail::LineTextsUsed();
     const std::vector<std::string> got = Echoes(*fast[p], kFast[p]);
     ASSERT_EQ(got.size(), want.size());
     for (size_t k = 0; k < want.size(); ++k) {
@@ -155,9 +167,6 @@ TEST_P(Differential, FastPathsGiveThePlainBytes) {
       EXPECT_TRUE(got[k] == want[k])
           << (k < 4 ? "S_EntAll" : "S_EntAllp") << " with overrides " << k % 4 << ": "
           << got[k].size() << " bytes, want " << want[k].size();
-    }
-    if ((kFast[p].Lowered() || d.entities > 20000) && plain->EntLineN > 0) {
-      EXPECT_GT(detail::LineTextsUsed(), texts) << "no line text formatted ahead";
     }
   }
 }

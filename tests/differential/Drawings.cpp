@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <string_view>
+#include <vector>
 
 #include "jwwgaibu/MyFunc.h"
 #include "platform/Platform.h"
@@ -107,6 +109,26 @@ class File {
 
   std::string Take() { return std::move(bytes_); }
 
+  Encoding encoding() const { return encoding_; }
+
+  // The line in the file's encoding (code page or UTF-8) with `bytes` put in
+  // before its unit `at`, and a break.
+  void PutWith(std::u16string_view line, size_t at, std::string_view bytes) {
+    auto encode = [this](std::u16string_view text) {
+      if (encoding_ == Encoding::kUtf8) {
+        platform::AppendToUtf8(bytes_, text);
+      } else {
+        platform::AppendToCodePage(bytes_, text);
+      }
+    };
+    at = std::min(at, line.size());
+    encode(line.substr(0, at));
+    bytes_ += bytes;
+    encode(line.substr(at));
+    const int pick = rng_.Below(64);
+    Break(pick == 0 ? u"\n" : pick == 1 ? u"\r" : u"\r\n");
+  }
+
  private:
   static std::string Mark(Encoding encoding) {
     switch (encoding) {
@@ -156,6 +178,10 @@ class Writer {
   int made = 0;
 
   void Put(std::u16string_view line) { file_.Put(line); }
+  void PutWith(std::u16string_view line, size_t at, std::string_view bytes) {
+    file_.PutWith(line, at, bytes);
+  }
+  Encoding encoding() const { return file_.encoding(); }
   std::string Take() { return file_.Take(); }
 
   void Header() {
@@ -391,7 +417,7 @@ void Mixed(Writer& w, int n) {
 
 // Two lines, the second starting where the first ended, with a run of one
 // kind between them: the runs take every kind in turn, of lengths about the
-// blocks of the line texts ahead and of the arrays.
+// arrays' blocks and the read's batches.
 void Runs(Writer& w, int n) {
   static constexpr int kLengths[] = {4100, 1, 6200, 2047, 0, 2049, 300, 1000};
   double x = w.rng.Coord(), y = w.rng.Coord();
@@ -446,6 +472,124 @@ void Numbers(Writer& w, int n) {
   }
 }
 
+// Lines of every rule, some of their fields blanks or tabs apart; `v` is a
+// number, `t` a text.
+const char16_t* const kTrapLines[] = {
+    u"file=C:\\図面\\a b.jww",
+    u"hk v",
+    u"hs v v v v v v v v v v v v v v v v",
+    u"hzs v v",
+    u"hcw v v v v v v v v v v",
+    u"hcc 1 2 3 4 5 6 7 8 9 1",
+    u"bz",
+    u"hn v v v v",
+    u"hrgb 1 2 3 4 5 6 7 8 255",
+    u"lgn t t",
+    u"lyn t",
+    u"lg3 1",
+    u"lyA 2",
+    u"lc3",
+    u"lc10 255",
+    u"lt2",
+    u"lw1",
+    u"cn\"$<ＭＳ ゴシック>",
+    u"cn$Arial",
+    u"cn0 v v v 4",
+    u"cn3",
+    u"cc5",
+    u"z1",
+    u"z4",
+    u"pn3",
+    u"pl",
+    u"msg",
+    u"#",
+    u"hp1ln v v",
+    u"hp2- v v",
+    u"hhp1ci",
+    u"ci v v v",
+    u"ci v v v v v v v",
+    u"ch v v 1 0 \"t",
+    u"cs v v 1 0 \"t",
+    u"c2 v v 0.5 0.5 t",
+    u"pt v v",
+    u"pt v v 1.5 30 3",
+    u"BL v v t",
+    u"sl v v v v",
+    u"sl v v v v v v",
+    u"sl v v v v v v v v",
+    u"sc v v 20 1 0 0 360 5",
+    u"so v v 20 1 0 0 360 10",
+    u"v v v v",
+};
+
+// Bytes put into a trap line: code page 932 (lead bytes with every kind of
+// byte after them, single bytes from 0x80 up) or UTF-8 (characters of every
+// length).
+const char* const kCodePageTraps[] = {
+    "\x81 ",    "\x81\t",   "\x9F\"",   "\xE0=",    "\xFC@",    "\x83\\",    "\x88~",
+    "\x82\x41", "\x8A\x31", "\x95.",    "\xEA-",    "\x81\x01", "\x81\x7F",  "\x81\x80",
+    "\x81\xFD", "\x81\x81", "\x82\xA0", "\x95\\",   "\x83\\x",  "\x80",      "\xA0",
+    "\xB1",     "\xDF",     "\xFD",     "\xFE\xFF", "\x81",     "\xE0\x9F ", "\x82\xA0\x82\xA2",
+};
+const char* const kUtf8Traps[] = {
+    "\xE3\x81\x82", "\xC2\x80", "\xEF\xBD\xB1", "\xF0\x9F\x98\x80", "\xE5\x9B\xB3 ",
+};
+const char16_t* const kUnitTraps[] = {u"あ", u"\u0080", u"ｱ", u"\U0001F600", u"図 ", u"\uFFFD"};
+
+// Each line of kTrapLines with its values, a text or number where it has
+// them, and now and then a run of blanks or a tab between fields; then, in
+// most lines, a trap put in at a byte where a field starts or ends, inside
+// one, at the start or end of the line.
+void Traps(Writer& w, int n) {
+  const int texts = static_cast<int>(std::size(kTexts));
+  w.Entity(1);  // one entity at least
+  while (w.made < n) {
+    const std::u16string_view shape =
+        kTrapLines[w.rng.Below(static_cast<int>(std::size(kTrapLines)))];
+    std::u16string line;
+    std::vector<size_t> edges = {0};  // where fields start and end
+    for (size_t i = 0; i < shape.size(); ++i) {
+      const char16_t c = shape[i];
+      const bool start = i == 0 || shape[i - 1] == u' ';
+      if (c == u' ') {
+        edges.push_back(line.size());
+        const int gap = w.rng.Below(12);
+        line += gap == 0 ? u"  " : gap == 1 ? u"\t" : u" ";
+        edges.push_back(line.size());
+        continue;
+      }
+      const bool alone = start && (i + 1 == shape.size() || shape[i + 1] == u' ');
+      if (alone && c == u'v') {
+        MyFunc::AppendFloatText(line, w.rng.Coord());
+      } else if (alone && c == u't') {
+        line += kTexts[w.rng.Below(texts)];
+      } else {
+        line += c;
+      }
+    }
+    edges.push_back(line.size());
+    if (const size_t quote = line.find(u'"'); quote != std::u16string::npos) {
+      edges.push_back(quote);
+      edges.push_back(quote + 1);
+    }
+    size_t at = edges[static_cast<size_t>(w.rng.Below(static_cast<int>(edges.size())))];
+    if (w.rng.OneIn(6)) at = static_cast<size_t>(w.rng.Below(static_cast<int>(line.size()) + 1));
+    if (w.rng.OneIn(5)) {
+      w.Put(line);
+    } else if (w.encoding() == Encoding::kUtf16LE || w.encoding() == Encoding::kUtf16BE) {
+      line.insert(std::min(at, line.size()), kUnitTraps[w.rng.Below(6)]);
+      w.Put(line);
+    } else {
+      const char* trap =
+          w.encoding() == Encoding::kUtf8
+              ? kUtf8Traps[w.rng.Below(static_cast<int>(std::size(kUtf8Traps)))]
+              : kCodePageTraps[w.rng.Below(static_cast<int>(std::size(kCodePageTraps)))];
+      w.PutWith(line, at, trap);
+    }
+    ++w.made;
+  }
+}
+
 using Overrides = std::array<int32_t, 8>;
 constexpr Overrides kEchoes[] = {
     {-1, -1, -1, -1, -1, -1, -1, 0},
@@ -466,6 +610,8 @@ const char* ShapeName(Shape s) {
       return "attributes";
     case Shape::kNumbers:
       return "numbers";
+    case Shape::kTraps:
+      return "traps";
   }
   return "?";
 }
@@ -505,6 +651,9 @@ std::string Make(const Drawing& d) {
     case Shape::kNumbers:
       Numbers(w, d.entities);
       break;
+    case Shape::kTraps:
+      Traps(w, d.entities);
+      break;
   }
   return w.Take();
 }
@@ -516,11 +665,10 @@ std::string Name(const Drawing& d) {
 
 std::vector<Drawing> Drawings(int largest) {
   // About the arrays' blocks of 1000, the read's batches of 4096 lines, the
-  // line texts' threshold of 16384 entries and their blocks of 2048, the
   // writer's pieces of 4096 lines and the read's chunks of 1 MB.
   static constexpr int kSizes[] = {1, 7, 999, 1001, 4097, 16383, 16385, 40000, 120000, 300000};
-  static constexpr Shape kShapes[] = {Shape::kMixed, Shape::kRuns, Shape::kPolylines,
-                                      Shape::kAttributes, Shape::kNumbers};
+  static constexpr Shape kShapes[] = {Shape::kMixed,      Shape::kRuns,    Shape::kPolylines,
+                                      Shape::kAttributes, Shape::kNumbers, Shape::kTraps};
   static constexpr Encoding kEncodings[] = {Encoding::kCodePage, Encoding::kUtf8,
                                             Encoding::kUtf16LE, Encoding::kUtf16BE};
   std::vector<Drawing> drawings;
@@ -561,6 +709,42 @@ bool EchoFiles(JwwGaibu::TJGdata& g, const std::u16string& scratch,
 std::string EchoName(size_t k) {
   return std::string(k < std::size(kEchoes) ? "S_EntAll" : "S_EntAllp") + " with overrides " +
          std::to_string(k % std::size(kEchoes));
+}
+
+std::string UnechoedFields(const JwwGaibu::TJGdata& g) {
+  std::string out;
+  auto text = [&out](std::u16string_view t) {
+    platform::AppendToUtf8(out, t);
+    out += '\n';
+  };
+  auto number = [&out](double v) {
+    out += std::to_string(std::bit_cast<uint64_t>(v));
+    out += ' ';
+  };
+  text(g.ZumenFile);
+  text(g.CurFont);
+  for (const std::u16string& name : g.LGrpName) text(name);
+  for (const std::u16string& name : g.LayName) text(name);
+  for (const int32_t stat : g.LGrpStat) out += std::to_string(stat) + ' ';
+  for (const int32_t stat : g.LayStat) out += std::to_string(stat) + ' ';
+  for (const JwwGaibu::TJwwIndPoint& p : g.IPoints) {
+    out += p.flg ? "+" : "-";
+    number(p.x);
+    number(p.y);
+    out += std::to_string(p.sta) + ' ';
+  }
+  for (int32_t i = 0; i < g.EntBlkN; ++i) {
+    const JwwGaibu::TJwwEntBlk& b = g.EntBlk[static_cast<size_t>(i)];
+    number(b.px);
+    number(b.py);
+    text(b.nam);
+  }
+  for (const int32_t count : {g.EntN, g.EntLineN, g.EntTextN, g.EntDimN, g.IPointN}) {
+    out += std::to_string(count) + ' ';
+  }
+  number(g.Jikukaku);
+  out += g.MojiCode ? "utf8" : "codepage";
+  return out;
 }
 
 }  // namespace differential

@@ -22,6 +22,9 @@ enum class Shape {
   kPolylines,   // polylines of a few to thousands of segments, among other entities
   kAttributes,  // attribute lines before every entity
   kNumbers,     // number texts at the edges of every number form
+  kTraps,       // every kind of line with multibyte characters and stray code
+                // page bytes at every field position: lead bytes that take a
+                // blank, tab, quote, "=" or control byte, trail bytes "@" to "~"
 };
 
 struct Drawing {
@@ -50,5 +53,9 @@ bool EchoFiles(JwwGaibu::TJGdata& g, const std::u16string& scratch,
                std::vector<std::string>& files);
 // Which echo file k of EchoFiles is, for messages.
 std::string EchoName(size_t k);
+// What the reader put into g that no echo writes back (the names of layers,
+// groups and blocks, the drawing's file name, the fonts, counts and points),
+// as text: the same for the same model on every build.
+std::string UnechoedFields(const JwwGaibu::TJGdata& g);
 
 }  // namespace differential

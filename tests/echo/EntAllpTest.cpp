@@ -5,9 +5,7 @@
 #include <climits>
 
 #include "EchoSupport.h"
-#include "Scoped.h"
 #include "TJGdataPeer.h"
-#include "exchange/LineTexts.h"
 
 namespace echo_test {
 namespace {
@@ -15,18 +13,6 @@ namespace {
 class EntAllpTest : public ::testing::Test {
  protected:
   EscapeScript escape_{0};
-};
-
-// Line texts formatted ahead on a worker from the first entry on, in blocks
-// of seven lines, or (as for every echo of these sizes in use) not at all.
-class LinesAhead {
- public:
-  explicit LinesAhead(bool on)
-      : entries_(JwwGaibu::detail::SetLineTextsMinEntries, on ? 0 : SIZE_MAX),
-        block_(JwwGaibu::detail::SetLineTextsBlock, 7) {}
-
- private:
-  Scoped<size_t> entries_, block_;
 };
 
 // Index: 0 curve 2 | 1 circle | 2 single line | 3 curve 2 in colour 3 |
@@ -191,10 +177,7 @@ TEST_F(EntAllpTest, LargestPossibleCurveNumber) {
 // The index is public: entries that name no record, or a count beyond the
 // index, are skipped instead of read out of bounds.
 TEST_F(EntAllpTest, BrokenIndexEntriesAreSkipped) {
-  for (const auto& [echo, ahead] :
-       {std::pair{&EntAll, false}, {&EntAllp, false}, {&EntAll, true}, {&EntAllp, true}}) {
-    SCOPED_TRACE(ahead ? "lines formatted ahead" : "");
-    LinesAhead scope(ahead);
+  for (const auto echo : {&EntAll, &EntAllp}) {
     TJGdata g;
     g.A_Line(0, 0, 1, 0);
     g.EntLine[0].CrvNo = 1;
@@ -230,15 +213,6 @@ const std::vector<Overrides> kOverrideSets = {
     {0, 0, -1, -1, 30001, -1, 9, 0},
 };
 
-// Every shape, without and with the line texts formatted ahead.
-std::vector<std::pair<ModelShape, bool>> ShapesTwice() {
-  std::vector<std::pair<ModelShape, bool>> cases;
-  for (const bool ahead : {false, true}) {
-    for (const ModelShape& shape : kShapes) cases.emplace_back(shape, ahead);
-  }
-  return cases;
-}
-
 // Runs `echo` on `g` from a clean writer state; the model itself is never
 // changed by an echo, so one model serves every run.
 Lines RunEcho(TJGdata& g, void (*echo)(TJGdata&, const Overrides&), const Overrides& o,
@@ -252,13 +226,11 @@ Lines RunEcho(TJGdata& g, void (*echo)(TJGdata&, const Overrides&), const Overri
 }
 
 TEST_F(EntAllpTest, MatchesTheTwoPassReference) {
-  for (const auto& [shape, ahead] : ShapesTwice()) {
-    LinesAhead scope(ahead);
+  for (const ModelShape& shape : kShapes) {
     TJGdata g;
     BuildModel(g, shape);
     for (size_t k = 0; k < kOverrideSets.size(); ++k) {
-      SCOPED_TRACE(::testing::Message() << "seed " << shape.seed << ", overrides " << k
-                                        << (ahead ? ", lines formatted ahead" : ""));
+      SCOPED_TRACE(::testing::Message() << "seed " << shape.seed << ", overrides " << k);
       int fast_polls = 0, ref_polls = 0;
       const Lines out = RunEcho(g, EntAllp, kOverrideSets[k], 0, &fast_polls);
       EXPECT_EQ(out, RunEcho(g, ReferenceEntAllp, kOverrideSets[k], 0, &ref_polls));
@@ -270,19 +242,14 @@ TEST_F(EntAllpTest, MatchesTheTwoPassReference) {
 
 // Escape at every polling point of both passes, compared with the reference.
 TEST_F(EntAllpTest, MatchesTheReferenceWhenStoppedAtAnyPoll) {
-  for (const auto& [shape, ahead] : {std::pair{kShapes[1], false},
-                                     {kShapes[7], false},
-                                     {kShapes[1], true},
-                                     {kShapes[7], true}}) {
-    LinesAhead scope(ahead);
+  for (const ModelShape& shape : {kShapes[1], kShapes[7]}) {
     TJGdata g;
     BuildModel(g, shape);
     int total = 0;
     RunEcho(g, ReferenceEntAllp, kKeepAll, 0, &total);
     ASSERT_GT(total, 10);
     for (int press = 1; press <= total; ++press) {
-      SCOPED_TRACE(::testing::Message() << "seed " << shape.seed << ", press at " << press
-                                        << (ahead ? ", lines formatted ahead" : ""));
+      SCOPED_TRACE(::testing::Message() << "seed " << shape.seed << ", press at " << press);
       int polls = 0;
       const Lines out = RunEcho(g, EntAllp, kKeepAll, press, &polls);
       EXPECT_EQ(polls, press);
@@ -294,15 +261,14 @@ TEST_F(EntAllpTest, MatchesTheReferenceWhenStoppedAtAnyPoll) {
 
 // The plain echo agrees with the reference as well, generated models included.
 TEST_F(EntAllpTest, EntAllMatchesTheReference) {
-  for (const auto& [shape, ahead] : ShapesTwice()) {
-    LinesAhead scope(ahead);
+  for (const ModelShape& shape : kShapes) {
     TJGdata g;
     BuildModel(g, shape);
     for (const Overrides& o : kOverrideSets) {
       int fast_polls = 0, ref_polls = 0;
       EXPECT_EQ(RunEcho(g, EntAll, o, 0, &fast_polls),
                 RunEcho(g, ReferenceEntAll, o, 0, &ref_polls))
-          << "seed " << shape.seed << (ahead ? ", lines formatted ahead" : "");
+          << "seed " << shape.seed;
       EXPECT_EQ(fast_polls, ref_polls);
     }
   }

@@ -5,14 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "CountingAllocator.h"
 #include "ModelCompare.h"
+#include "Scoped.h"
 #include "app/ProgramDir.h"
-#include "exchange/LineTexts.h"
 #include "exchange/ReadAhead.h"
 #include "exchange/Writer.h"
 #include "jwwgaibu/JwwGaibu.h"
@@ -167,25 +168,24 @@ TEST(Memory, RefusedAllocationFailsTheWrite) {
     ASSERT_TRUE(g.SaveTempFile(dir.TempFile().u16string()));
     expected = ProgramDir::Get(dir.TempFile());
   }
-  // One thread, and two: the echo's lines formatted ahead on a worker, and
-  // the file encoded in pieces of 64 lines.
+  // The file written from where its lines are stored, and encoded in pieces
+  // of 64 lines.
   for (const auto& setting : {std::pair{false, 0}, {true, 0}, {false, 64}, {true, 64}}) {
     // Not a structured binding: the lambdas capture them, which clang 14 refuses.
     const bool persistent = setting.first;
     const int piece = setting.second;
     SCOPED_TRACE(std::string(persistent ? "persistent" : "once") +
-                 (piece != 0 ? ", two threads, pieces of 64 lines" : ""));
+                 (piece != 0 ? ", pieces of 64 lines" : ""));
     struct Restore {
-      size_t piece, entries;
+      size_t piece;
       ~Restore() {
-        if (piece == 0) return;
-        JwwGaibu::detail::SetWritePieceLines(piece);
-        JwwGaibu::detail::SetLineTextsMinEntries(entries);
+        if (piece != 0) JwwGaibu::detail::SetWritePieceLines(piece);
       }
-    } restore{0, 0};
+    } restore{0};
+    std::optional<FastPathsFor> encoded;
     if (piece != 0) {
       restore.piece = JwwGaibu::detail::SetWritePieceLines(piece);
-      restore.entries = JwwGaibu::detail::SetLineTextsMinEntries(0);
+      encoded.emplace(platform::kAllFastPaths & ~platform::kStoredLines);
     }
     ProgramDir dir;
     const std::u16string path = dir.TempFile().u16string();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/Platform.h"
 
@@ -117,6 +118,35 @@ TEST_F(Cp932, EveryEncodableCharacterDecodesBack) {
   }
   // JIS X 0208, the Windows extensions, half-width katakana, user-defined area.
   EXPECT_GT(encodable, 9000);
+}
+
+// Every run of bytes from 0x80 up, as the decoder forms runs, gives code
+// units from U+0080 up, one at least: a lead byte with each byte it may take
+// (a blank, a quote, a control byte, any trail), alone at the end, and every
+// other byte alone. So a line can be split into fields before it is
+// decoded, as the reader does.
+TEST_F(Cp932, EveryRunDecodesAboveAscii) {
+  EXPECT_TRUE(platform::CodePageRunsAboveAscii());
+  const platform::LeadTable& lead = platform::CodePageLeadBytes();
+  int leads = 0;
+  for (int b = 0x80; b < 0x100; ++b) {
+    std::vector<std::string> runs = {std::string(1, static_cast<char>(b))};
+    if (lead[static_cast<size_t>(b)]) {
+      ++leads;
+      for (int t = 1; t < 0x100; ++t) {
+        if (t != '\r' && t != '\n') runs.push_back({static_cast<char>(b), static_cast<char>(t)});
+      }
+    }
+    for (const std::string& run : runs) {
+      ASSERT_EQ(platform::RunEnd(run.data(), 0, run.size(), lead), run.size());
+      const std::u16string units = Decode(run);
+      ASSERT_FALSE(units.empty());
+      for (const char16_t u : units) {
+        ASSERT_GE(u, 0x80) << std::hex << b << " " << (run.size() > 1 ? run[1] & 0xFF : -1);
+      }
+    }
+  }
+  EXPECT_EQ(leads, 60);  // 81 to 9F, E0 to FC
 }
 
 TEST_F(Cp932, LongMixedTextRoundTrips) {

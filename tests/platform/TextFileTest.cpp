@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "Scoped.h"
 #include "TempDir.h"
+#include "platform/FastPaths.h"
 #include "platform/Platform.h"
 #include "platform/common/Internal.h"
 
@@ -182,9 +184,38 @@ TEST_F(TextFile, UnreadableFileGivesFalseAndNoLines) {
 
 namespace {
 
+// The file at `path` read as bytes in chunks of `chunk`, each line decoded
+// afterwards: the result `read` and encoding, and unless the file is
+// undecodable, `lines`.
+void ExpectSameBytesRead(const std::u16string& path, size_t chunk, platform::TextRead read,
+                         TextEncoding encoding, const Lines& lines) {
+  Lines fromBytes;
+  TextEncoding byteEncoding;
+  const platform::TextRead byteRead = platform::detail::ReadTextFileByteLines(
+      path, byteEncoding,
+      [&](std::string_view line) {
+        std::u16string text;
+        if (byteEncoding == TextEncoding::Utf8) {
+          EXPECT_TRUE(platform::AppendFromUtf8(text, line));
+        } else {
+          platform::AppendFromCodePage(text, line);
+        }
+        fromBytes.push_back(text);
+      },
+      [&](std::u16string_view line) { fromBytes.emplace_back(line); }, {chunk});
+  EXPECT_EQ(byteRead, read);
+  EXPECT_EQ(byteEncoding, encoding);
+  // Lines before an invalid sequence arrive, and a caller throws them away.
+  if (read != platform::TextRead::kUndecodable) {
+    EXPECT_TRUE(fromBytes == lines) << "the lines read as bytes differ";
+  }
+}
+
 // Reads `bytes` as a file in chunks of `chunk` bytes (0: the reader's own
 // size). The lines that arrived from an undecodable file are thrown away, as
-// a caller must.
+// a caller must. The file read as bytes, each line decoded afterwards, must
+// give the same lines and the same result, the line ends found sixteen
+// bytes at a time or by memchr.
 Lines ReadInChunks(const TempDir& dir, std::string_view bytes, size_t chunk) {
   const std::u16string path = dir.Put(u"chunks.txt", bytes);
   Lines lines;
@@ -192,9 +223,15 @@ Lines ReadInChunks(const TempDir& dir, std::string_view bytes, size_t chunk) {
   const platform::TextRead read = platform::detail::ReadTextFileLines(
       path, encoding, [&](std::u16string_view line) { lines.emplace_back(line); }, {chunk});
   EXPECT_NE(read, platform::TextRead::kFailed);
+  for (const uint32_t paths :
+       {platform::kAllFastPaths, platform::kAllFastPaths & ~platform::kLineScan}) {
+    const FastPathsFor on(paths);
+    ExpectSameBytesRead(path, chunk, read, encoding, lines);
+  }
   if (read == platform::TextRead::kUndecodable) lines.clear();
   return lines;
 }
+
 
 // A line break, a double-byte character or a UTF-8 sequence split across two
 // chunks reads as if whole: each case after every number of bytes from 0 to

@@ -9,7 +9,9 @@
 
 #include "../platform/TempDir.h"
 #include "ModelCompare.h"
+#include "OneProcessor.h"
 #include "ReadErrorSupport.h"
+#include "Scoped.h"
 #include "exchange/ReadAhead.h"
 #include "platform/Platform.h"
 
@@ -70,6 +72,32 @@ TEST(ReadAhead, EveryBatchSizeGivesTheModelOfReadingLineByLine) {
       want.MojiCode = path == utf8;
       test::ExpectSameModel(want, g);
     }
+  }
+}
+
+// A process that may run on one processor only reads on its own thread: a
+// worker would only take turns with it. The same model either way.
+TEST(ReadAhead, OneProcessorReadsWithoutAWorker) {
+  const std::vector<std::u16string> lines = HostLines(5);
+  TempDir dir;
+  const std::u16string path = dir.Put(u"sjis.txt", CodePageFile(lines));
+  BatchLines scope(3);
+  TJGdata want;
+  ASSERT_TRUE(want.OpenTempFile(path));
+  {
+    const OneProcessor one;
+    ASSERT_TRUE(one.Limited());
+    const size_t before = detail::ReadAheadBatchesApplied();
+    TJGdata g;
+    ASSERT_TRUE(g.OpenTempFile(path));
+    EXPECT_EQ(detail::ReadAheadBatchesApplied(), before);
+    test::ExpectSameModel(want, g);
+    // Told of two processors, the read hands its batches to the worker.
+    const Scoped<int> two(platform::hooks::SetUsableProcessors, 2);
+    TJGdata h;
+    ASSERT_TRUE(h.OpenTempFile(path));
+    EXPECT_GT(detail::ReadAheadBatchesApplied(), before);
+    test::ExpectSameModel(want, h);
   }
 }
 

@@ -11,6 +11,7 @@
 #include "TJGdataPeer.h"
 #include "exchange/Tokenizer.h"
 #include "jwwgaibu/MyFunc.h"
+#include "platform/Platform.h"
 
 namespace JwwGaibu {
 namespace {
@@ -148,6 +149,93 @@ TEST(Tokenizer, InPlaceSplitMatchesCopyingSplit) {
       inPlace.Split(line);
       copied.SplitByCopy(line);
       ASSERT_EQ(Fields(inPlace), Fields(copied)) << ::testing::PrintToString(line);
+    }
+  }
+}
+
+// Splitting a line's bytes gives the fields that splitting its decoded text
+// gives, each field's bytes decoding to its text (control characters
+// dropped): on lines of code page bytes where lead bytes take blanks, tabs,
+// quotes, equals signs, control bytes and trail bytes "@" to "~", and on
+// UTF-8 lines of characters of every length. Told that runs may not be
+// split, the split refuses exactly the lines with a run before the
+// splitting ends, and splits the others the same.
+TEST(Tokenizer, ByteSplitGivesTheFieldsOfTheDecodedLine) {
+  const std::string codePage[] = {" ",        "  ",   "\t",   "\"",   "=",    "\x01",
+                                  "a",        "5",    ".",    "-",    "@",    "\\",
+                                  "~",        "\x81", "\x9F", "\xE0", "\xFC", "\x82\xA0",
+                                  "\x83\x5C", "\xB1", "\x80", "\xA0", "\xFD", "\x7F"};
+  const std::string utf8[] = {" ",
+                              "  ",
+                              "\t",
+                              "\"",
+                              "=",
+                              "\x01",
+                              "a",
+                              "5",
+                              "\xC2\x80",
+                              "\xE3\x81\x82",
+                              "\xEF\xBD\xB1",
+                              "\xF0\x9F\x98\x80"};
+  static constexpr platform::LeadTable kNoLead{};
+  struct Case {
+    const char* name;
+    const std::string* pieces;
+    size_t count;
+    bool utf8;
+  };
+  const Case cases[] = {{"code page", codePage, std::size(codePage), false},
+                        {"UTF-8", utf8, std::size(utf8), true}};
+  std::mt19937 rng(932);
+  LineFields want;
+  ByteFields got, refused;
+  for (const Case& c : cases) {
+    const platform::LeadTable& lead = c.utf8 ? kNoLead : platform::CodePageLeadBytes();
+    for (int i = 0; i < 100000; ++i) {
+      std::string line;
+      for (size_t k = rng() % 14; k > 0; --k) line += c.pieces[rng() % c.count];
+      std::u16string text;
+      if (c.utf8) {
+        ASSERT_TRUE(platform::AppendFromUtf8(text, line));
+      } else {
+        platform::AppendFromCodePage(text, line);
+      }
+      want.SplitByCopy(text);
+      SCOPED_TRACE(std::string(c.name) + ": " + ::testing::PrintToString(line));
+      ASSERT_TRUE(got.Split(line, lead, true));
+      ASSERT_EQ(got.count, want.count);
+      for (int32_t k = 0; k < got.count; ++k) {
+        std::u16string field;
+        if (c.utf8) {
+          ASSERT_TRUE(platform::AppendFromUtf8(field, got.Field(k)));
+        } else {
+          platform::AppendFromCodePage(field, got.Field(k));
+        }
+        std::erase_if(field, [](char16_t u) { return u < u' '; });
+        ASSERT_EQ(field, want.Field(k)) << "field " << k;
+      }
+      // A run before a quote, an equals sign or the end of the line's
+      // fields: only the decoded text may be split.
+      size_t ends = line.find_first_of("\"=");
+      if (ends == std::string::npos) ends = line.size();
+      bool runBefore = false;
+      for (size_t k = 0; k < ends;) {
+        if (static_cast<unsigned char>(line[k]) < 0x80) {
+          ++k;
+          continue;
+        }
+        runBefore = true;
+        const size_t end = platform::RunEnd(line.data(), k, line.size(), lead);
+        if (end > ends) ends = line.find_first_of("\"=", end);  // it took the quote
+        if (ends == std::string::npos) ends = line.size();
+        k = end;
+      }
+      const bool split = refused.Split(line, lead, false);
+      ASSERT_EQ(split, !runBefore);
+      if (split) {
+        ASSERT_EQ(refused.count, got.count);
+        for (int32_t k = 0; k < got.count; ++k) ASSERT_EQ(refused.Field(k), got.Field(k));
+      }
     }
   }
 }

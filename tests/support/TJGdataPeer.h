@@ -45,7 +45,6 @@ struct detail::TJGdataAccess::Peer {
   K418_PEER(incomplete_)
 #undef K418_PEER
 
-  using LineTexts = TJGdata::LineTexts;
   static void ReadTempLine(TJGdata& g, std::u16string_view line) {
     g.ReadTempLine(line);
   }

@@ -493,6 +493,20 @@ std::vector<double> SampleDoubles() {
     values.push_back((rng() % 2) ? -v : v);
     values.push_back(std::nextafter(v, INFINITY));
   }
+  // Whole numbers of ten-thousandths below 1e8 and about it, of every length,
+  // and the doubles next to them: the four-decimal form and its edges.
+  for (int i = 0; i < 40000; ++i) {
+    const uint64_t limit = uint64_t{10} << (rng() % 40);
+    const double v = static_cast<double>(rng() % limit) / 1e4;
+    values.push_back((rng() % 2) ? -v : v);
+    values.push_back(std::nextafter(v, INFINITY));
+    values.push_back(std::nextafter(v, 0.0));
+  }
+  for (const double edge : {1e8, 99999999.9999, 1e-4, 5e-5, 0.00015, 9999.99995}) {
+    values.push_back(edge);
+    values.push_back(std::nextafter(edge, INFINITY));
+    values.push_back(std::nextafter(edge, 0.0));
+  }
   values.erase(std::remove(values.begin(), values.end(), 0.0), values.end());
   // Exact ties n * 10^-q (n: 16 digits ending in 5) and their neighbours.
   const uint64_t two53 = uint64_t{1} << 53;

@@ -345,8 +345,8 @@ TEST(SaveTempFile, LineBreaksAndNulInsideALineBecomeBlanks) {
   EXPECT_EQ(std::vector<std::u16string>(g.t_Mem.begin(), g.t_Mem.begin() + g.t_MemN), stored);
 }
 
-// The writer checks eight bytes at a time and the rest one by one: a break
-// is blanked wherever it falls in a line, before a Japanese character too.
+// A break is blanked wherever it falls in a line, before a Japanese
+// character too.
 TEST(SaveTempFile, BreakAtEveryPositionBecomesABlank) {
   TJGdata g;
   std::vector<FileLine> expected;
@@ -369,8 +369,8 @@ TEST(SaveTempFile, BreakAtEveryPositionBecomesABlank) {
   ExpectSavedInBothEncodings(g, expected);
 }
 
-// The file is encoded and written a piece of lines at a time: the same file
-// for every piece size, the word-at-a-time copy of plain lines on or off.
+// Lines encoded to be written go a piece of lines at a time: the same file
+// for every piece size, and for lines written from where they are stored.
 TEST(SaveTempFile, EveryPieceSizeWritesTheSameFile) {
   using namespace std::string_literals;
   TJGdata g;
@@ -397,6 +397,92 @@ TEST(SaveTempFile, EveryPieceSizeWritesTheSameFile) {
       JwwGaibu::detail::SetWritePieceLines(old);
       ASSERT_TRUE(saved);
       EXPECT_TRUE(ReadBytes(fn) == one);
+    }
+  }
+}
+
+// The lines are stored as the file's bytes and written from there, unless
+// the file's encoding is not the one they were stored in, or lines were
+// stored out of order: on buffers of formatted lines, texts of every kind
+// (characters the code page lacks, unpaired surrogates, breaks, long ones),
+// sent while the file's encoding changes and with the count set back and
+// forward, the file is what encoding each line's text gives, and each line
+// reads back as sent. A line's bytes stay valid when the line is stored again.
+TEST(SaveTempFile, StoredLinesAreTheFileThatEncodingTheTextsGives) {
+  using namespace std::string_literals;
+  const std::u16string texts[] = {u"日本語テキスト",
+                                  u"\u00E9t\u00E9",
+                                  u"a?b",
+                                  u"\U0001F600x",
+                                  u"\xD800"
+                                  u"z",
+                                  u"ｱｲｳ\r",
+                                  u"x\0y"s,
+                                  u"",
+                                  u"居間・食堂 ?"};
+  TempDir dir;
+  const std::u16string fn = dir.File("JWC_TEMP.TXT");
+  for (const int seed : {1, 2, 3, 4}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(static_cast<unsigned>(seed));
+    TJGdata g;
+    std::vector<std::u16string> model;  // what each line holds
+    std::vector<std::string_view> views;
+    std::vector<std::string> viewed;
+    for (int step = 0; step < 3000; ++step) {
+      const unsigned what = rng() % 200;
+      if (seed > 2 && what == 0) {
+        g.t_MemN = static_cast<int32_t>(rng() % (g.t_MemN + 1));
+        continue;
+      }
+      if (seed > 2 && what == 1) {
+        g.t_MemN += static_cast<int32_t>(rng() % 5);
+        continue;
+      }
+      if (what < 4) g.MojiCode = !g.MojiCode;
+      const size_t n = static_cast<size_t>(g.t_MemN);
+      if ((n + 1) % 1000 == 1) model.resize(n + 1000);
+      if (what % 3 == 0) {
+        std::u16string text = texts[rng() % std::size(texts)];
+        if (rng() % 50 == 0) text.append(300 + rng() % 600, u'長');
+        g.SendMem(text);
+        model[n] = text;
+      } else {
+        g.S_Line(rng() % 1000, 0.5, -1.25 * (rng() % 100), 1e-7);
+        model[n] = g.t_Mem[n];
+      }
+      if (rng() % 64 == 0) {
+        views.push_back(g.t_Mem.Bytes(n));
+        viewed.emplace_back(views.back());
+      }
+    }
+    ASSERT_EQ(g.t_Mem.size(), model.size());
+    for (size_t i = 0; i < model.size(); ++i) ASSERT_EQ(g.t_Mem[i], model[i]) << i;
+    for (size_t k = 0; k < views.size(); ++k) ASSERT_EQ(views[k], viewed[k]) << k;
+    for (const bool utf8 : {false, true}) {
+      SCOPED_TRACE(utf8 ? "UTF-8" : "code page");
+      g.MojiCode = utf8;
+      const bool inUtf8 = utf8 || CodePageIsUtf8();
+      std::string want = inUtf8 ? kBom : "";
+      for (int32_t i = 0; i < g.t_MemN; ++i) {
+        const size_t from = want.size();
+        if (inUtf8) {
+          platform::AppendToUtf8(want, model[static_cast<size_t>(i)]);
+        } else {
+          platform::AppendToCodePage(want, model[static_cast<size_t>(i)]);
+        }
+        for (size_t k = from; k < want.size(); ++k) {
+          if (want[k] == '\r' || want[k] == '\n' || want[k] == '\0') want[k] = ' ';
+        }
+        want += "\r\n";
+      }
+      for (const uint32_t paths :
+           {platform::kAllFastPaths, platform::kAllFastPaths & ~platform::kStoredLines}) {
+        const FastPathsFor on(paths);
+        ASSERT_TRUE(g.SaveTempFile(fn));
+        EXPECT_TRUE(ReadBytes(fn) == want)
+            << (paths == platform::kAllFastPaths ? "stored" : "encoded");
+      }
     }
   }
 }
